@@ -1,0 +1,20 @@
+// Input for tests: real Qt events delivered at pixel positions, as a player's
+// mouse and keyboard would deliver them (through the event queue, so modal
+// blocking and disabled controls apply).
+#pragma once
+
+#include <string>
+
+#include "Forms.h"
+
+// Press and release at (x, y) in the control's pixels.
+void ClickAt(TControl& control, int x, int y, TMouseButton button = mbLeft);
+void MouseDownAt(TControl& control, int x, int y, TMouseButton button = mbLeft);
+void MouseMoveTo(TControl& control, int x, int y);
+void MouseUpAt(TControl& control, int x, int y, TMouseButton button = mbLeft);
+// Types UTF-8 text into the focused widget of the edit's window, key by key.
+void TypeText(TEdit& edit, const std::string& text);
+// Presses one key (13 Enter, 8 Backspace) in the edit box.
+void PressKey(TEdit& edit, char32_t key);
+// Delivers the system's close request to the form (as a window manager would).
+void RequestClose(TForm& form);

@@ -1,0 +1,150 @@
+// The game rules: the board, the pieces and how they connect, level set-up and
+// the piece queue, the countdown, laying pieces, the water flow and the scoring.
+// The rules decide everything and report what must be seen or heard only
+// through GameOutputs; they know no pixels, no windows, no clock.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+// --- Board, pieces and directions -------------------------------------------------
+
+using TDirection = std::int32_t;
+constexpr TDirection dirUp = 1, dirRight = 2, dirDown = 3, dirLeft = 4;
+
+struct TPosition {
+  std::int32_t Column = 0;
+  std::int32_t Row = 0;
+  bool operator==(const TPosition&) const = default;
+};
+
+using TPieceCode = std::uint8_t;
+constexpr TPieceCode pcNone = 0, pcCross = 1, pcHorizontal = 2, pcVertical = 3,
+                     pcBendLeftBottom = 4, pcBendLeftTop = 5, pcBendBottomRight = 6,
+                     pcBendTopRight = 7, pcSourceDown = 8, pcSourceLeft = 9, pcSourceUp = 10,
+                     pcSourceRight = 11, pcOutletUp = 12, pcOutletRight = 13, pcOutletDown = 14,
+                     pcOutletLeft = 15, pcFixedCross = 16, pcFixedHorizontal = 17,
+                     pcFixedVertical = 18, pcFixedBendLeftBottom = 19, pcFixedBendLeftTop = 20,
+                     pcFixedBendBottomRight = 21, pcFixedBendTopRight = 22;
+
+struct TCell {
+  std::uint8_t Free = 1;    // no set-up piece lies here
+  std::uint8_t Locked = 0;  // the player may not lay a piece here
+  TPieceCode Piece = pcNone;
+};
+
+constexpr int BoardColumns = 13;
+constexpr int BoardRows = 11;
+
+// 1-based: Cell(c, r) with c 1..13 and r 1..11. Index 0 is unused.
+struct TBoard {
+  TCell Cells[BoardColumns + 1][BoardRows + 1];
+  TCell& Cell(int column, int row) { return Cells[column][row]; }
+  const TCell& Cell(int column, int row) const { return Cells[column][row]; }
+};
+
+extern TBoard Board;
+
+TPieceCode PieceAt(TPosition position);  // pcNone off the board
+TPosition Neighbour(TPosition position, TDirection direction);
+bool Accepts(TDirection direction, TPosition head);
+bool OutletReached(TDirection direction, TPosition head);
+TDirection ExitDirection(TPieceCode piece, TDirection entry);
+TDirection SourceDirection(TPieceCode piece);
+
+// --- Set-up and queue -------------------------------------------------------------
+
+struct TPieceQueue {
+  TPieceCode NextLeft = pcNone;
+  TPieceCode NextRight = pcNone;
+  TPieceCode Current = pcNone;
+};
+
+TPieceCode RandomPiece();
+TPieceCode RandomSource();
+TPieceCode RandomOutlet();
+TPieceCode RandomFixedPiece();
+TPosition RandomPosition();
+
+void ResetBoard();
+void PlaceSourceAndOutlet();
+void PlaceFixedPieces();  // at most MaxFixedPieces
+void PlaceFixedPiece();
+void NewQueue();
+void AdvanceQueue();
+constexpr int MaxFixedPieces = 88;
+
+// --- Game state and control --------------------------------------------------------
+
+using TStatsMode = std::int32_t;
+constexpr TStatsMode smRanking = 0, smGameOver = 1, smAbout = 2, smLevelDone = 3;
+
+struct TGameState {
+  std::int32_t BankedScore = 0;
+  std::int32_t RunningScore = 0;
+  std::int32_t PipeLength = 0;
+  std::int32_t SkippedCount = 0;
+  std::int32_t OverwrittenCount = 0;
+  std::int32_t CountdownTick = 0;
+  bool GameActive = false;
+  bool WaterFlowing = false;
+  bool Closing = false;
+  TPosition WaterHead;
+  TDirection FlowDirection = 0;
+  TPieceQueue Queue;
+  TStatsMode StatsMode = smRanking;
+};
+
+extern TGameState Game;
+
+void NewGame();
+void NextLevel();
+void CountdownStep();
+void StartWater();
+
+// True while TWoda is armed or the water runs: a new game is refused then.
+bool WaterPendingOrRunning();
+
+// --- Placement ----------------------------------------------------------------------
+
+// The cell under a press at pixel (x, y) of the board image.
+TPosition PressToCell(int x, int y);
+// The main window's board press: ClickCell when a level is in play and the
+// press falls on the board.
+void BoardPress(int x, int y);
+void ClickCell(std::int32_t column, std::int32_t row);
+
+// --- Water flow and level outcome -------------------------------------------------
+
+void RunWater();
+void CountSkipped();
+void RollScoreDown();
+void GameOver();
+
+// --- What the rules ask of the rest ------------------------------------------------
+
+// Filled once by the main window at start-up, by a recorder in tests. Every
+// entry must be set (CheckGameOutputs).
+struct TGameOutputs {
+  std::function<void()> DrawEmptyBoard;
+  std::function<void(int column, int row, TPieceCode piece)> DrawPiece;
+  std::function<void(int column, int row, TPieceCode piece)> DrawFixedPiece;
+  std::function<void(int column, int row, TPieceCode piece)> DrawFlooded;
+  std::function<void(int column, int row)> FrameCellRed;
+  std::function<void(int column, int row, TPieceCode piece, TDirection entry)> AnimateWater;
+  std::function<void(std::int32_t value)> ShowScore;
+  std::function<void()> DrawGaugeEmpty;
+  std::function<void(std::int32_t tick)> DrawGaugeStep;
+  std::function<void()> DrawQueue;
+  std::function<void(std::int32_t code)> PlayGameSound;
+  std::function<void()> ShowStatsDialog;  // modal; Game.StatsMode is set first
+  std::function<void(bool enabled)> SetCountdownTimer;  // TCzas
+  std::function<void(bool enabled)> SetWaterTimer;      // TWoda
+  std::function<void(bool enabled)> SetNewGameLabel;    // LNowaGra
+  std::function<void()> ProcessMessages;                // let pending events run
+  std::function<void(std::int32_t ms)> Wait;
+};
+
+extern TGameOutputs GameOutputs;
+// Raises std::logic_error naming the first empty entry.
+void CheckGameOutputs();
