@@ -45,6 +45,7 @@ struct TBoard {
 
 extern TBoard Board;
 
+bool OnBoard(TPosition position);  // columns 1 to 13, rows 1 to 11
 TPieceCode PieceAt(TPosition position);  // pcNone off the board
 TPosition Neighbour(TPosition position, TDirection direction);
 bool Accepts(TDirection direction, TPosition head);
