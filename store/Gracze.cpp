@@ -1,0 +1,173 @@
+#include "store/Gracze.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+
+#include "platform/Runtime.h"
+#include "store/Plik.h"
+#include "store/Ustawienia.h"
+
+_ListaGraczy PlayerList;
+std::int32_t PlayerCount = 0;
+std::int32_t QualifyingScore = 0;
+
+namespace {
+
+constexpr std::int32_t kTopTen = 10;
+constexpr std::size_t kRecordSize = sizeof(TPlayerEntry);
+constexpr std::size_t kMaxNameLength = sizeof(TPlayerEntry::Name);
+// Slot 0 unused, ten entries, the spare slot.
+constexpr std::size_t kListSlots = kTopTen + 2;
+
+struct TBuiltInPlayer {
+  const char* Name;  // UTF-8
+  std::int32_t Score;
+};
+constexpr TBuiltInPlayer kBuiltInPlayers[kTopTen] = {
+    {"Hydraulik", 1500}, {"Złota Rączka", 600}, {"Mistrz Kranu", 400}, {"Pan Zawór", 400},
+    {"Kolanko", 250},    {"Śrubokręt", 150},    {"Mokra Robota", 100}, {"Uszczelka", 100},
+    {"Wodnik", 50},      {"Rurka", 50},
+};
+
+// The entry last given to InsertPlayer while the list holding it has not been
+// written yet; a retried save must not enter it again.
+struct TUnsavedEntry {
+  bool Pending = false;
+  std::string Name;
+  std::int32_t Score = 0;
+};
+TUnsavedEntry UnsavedEntry;
+
+std::int32_t ReadLittleEndian32(const unsigned char* bytes) {
+  std::uint32_t value = std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 |
+                        std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[3]} << 24;
+  return static_cast<std::int32_t>(value);
+}
+
+void AppendLittleEndian32(std::string& out, std::int32_t value) {
+  auto bits = static_cast<std::uint32_t>(value);
+  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>(bits >> shift));
+}
+
+TPlayerEntry DecodeEntry(const char* record) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(record);
+  TPlayerEntry entry;
+  entry.NameLength = std::min<std::uint8_t>(bytes[0], kMaxNameLength);
+  std::memcpy(entry.Name, bytes + 1, kMaxNameLength);
+  entry.Alignment = bytes[1 + kMaxNameLength];
+  entry.Score = ReadLittleEndian32(bytes + 16);
+  return entry;
+}
+
+void AppendEntry(std::string& out, const TPlayerEntry& entry) {
+  out.push_back(static_cast<char>(entry.NameLength));
+  out.append(entry.Name, kMaxNameLength);
+  out.push_back(static_cast<char>(entry.Alignment));
+  AppendLittleEndian32(out, entry.Score);
+}
+
+void SetName(TPlayerEntry& entry, const std::string& cp1250) {
+  std::size_t length = std::min(cp1250.size(), kMaxNameLength);
+  entry.NameLength = static_cast<std::uint8_t>(length);
+  std::memcpy(entry.Name, cp1250.data(), length);
+}
+
+// A list from a short or unreadable file is made up to ten entries with empty
+// ones, so that every reader finds ten entries and the spare slot.
+void FillUpToTen() {
+  if (PlayerList.size() < kListSlots) PlayerList.resize(kListSlots);
+  PlayerCount = std::max(PlayerCount, kTopTen);
+}
+
+// Keeps at most ten records: later ones are ignored. Returns false when the
+// file's last record is short or the file ended before its reported size.
+bool TakeRecords(const TFileHead& file) {
+  const std::size_t wanted = std::min<std::int64_t>(file.Size, kTopTen * kRecordSize);
+  const std::size_t usable = std::min(file.Bytes.size(), wanted);
+  for (std::size_t offset = 0; offset + kRecordSize <= usable; offset += kRecordSize) {
+    ++PlayerCount;
+    PlayerList.push_back(DecodeEntry(file.Bytes.data() + offset));
+  }
+  return file.Bytes.size() >= wanted && file.Size % kRecordSize == 0;
+}
+
+}  // namespace
+
+void LoadPlayers() {
+  PlayerCount = 0;
+  PlayerList.assign(1, TPlayerEntry{});
+  UnsavedEntry = {};
+
+  TFileHead file;
+  std::exception_ptr failure;
+  try {
+    file = ReadFileHead(DataFilePath(PlayersFileName), kTopTen * kRecordSize);
+  } catch (const EInOutError&) {
+    failure = std::current_exception();
+    file.Exists = true;
+  }
+
+  if (!file.Exists) {
+    PlayerCount = kTopTen;
+    MakeDefaultPlayers();
+    UpdateQualifyingScore();
+    SavePlayers();
+    return;
+  }
+  bool whole = TakeRecords(file);
+  FillUpToTen();
+  UpdateQualifyingScore();
+  if (failure) std::rethrow_exception(failure);
+  if (!whole) throw EInOutError("Read beyond end of file");
+}
+
+void SavePlayers() {
+  std::string bytes;
+  for (std::int32_t k = 1; k <= PlayerCount; ++k) AppendEntry(bytes, PlayerList.at(k));
+  ReplaceFile(DataFilePath(PlayersFileName), bytes);
+  UnsavedEntry.Pending = false;
+}
+
+void InsertPlayer(const std::string& name, std::int32_t score) {
+  if (PlayerList.size() < kListSlots) PlayerList.resize(kListSlots);
+  const std::string cp1250 = Utf8ToCp1250(name);
+  for (std::int32_t k = kTopTen; k >= 1; --k) {
+    if (score > PlayerList[k].Score) {
+      PlayerList[k + 1] = PlayerList[k];
+      SetName(PlayerList[k], cp1250);
+      PlayerList[k].Score = score;
+    }
+  }
+  UnsavedEntry = {true, name, score};
+  UpdateQualifyingScore();
+}
+
+void SaveNicknameEntry(const std::string& name, std::int32_t score) {
+  bool alreadyEntered =
+      UnsavedEntry.Pending && UnsavedEntry.Name == name && UnsavedEntry.Score == score;
+  if (!alreadyEntered) InsertPlayer(name, score);
+  SavePlayers();
+}
+
+void UpdateQualifyingScore() {
+  bool full = PlayerCount >= kTopTen && PlayerList.size() > static_cast<std::size_t>(kTopTen);
+  QualifyingScore = full ? PlayerList[kTopTen].Score : 0;
+}
+
+void MakeDefaultPlayers() {
+  PlayerList.assign(kListSlots, TPlayerEntry{});
+  for (std::int32_t k = 1; k <= kTopTen; ++k) {
+    SetName(PlayerList[k], Utf8ToCp1250(kBuiltInPlayers[k - 1].Name));
+    PlayerList[k].Score = kBuiltInPlayers[k - 1].Score;
+  }
+}
+
+bool Qualifies(std::int32_t score) {
+  return score > QualifyingScore;
+}
+
+std::string EntryName(const TPlayerEntry& entry) {
+  std::size_t length = std::min<std::size_t>(entry.NameLength, kMaxNameLength);
+  return Cp1250ToUtf8(std::string(entry.Name, length));
+}
