@@ -1,0 +1,229 @@
+#include "ui/GlownyU.h"
+
+#include "draw/Rysowanie.h"
+#include "draw/Zasoby.h"
+#include "platform/Clock.h"
+#include "platform/Runtime.h"
+#include "platform/System.h"
+#include "rules/Plansza.h"
+#include "store/Gracze.h"
+#include "store/Ustawienia.h"
+#include "ui/PomocU.h"
+#include "ui/StatystykaU.h"
+
+TFGlowny* FGlowny = nullptr;
+
+namespace {
+
+constexpr int FullWidth = 860;
+constexpr int FullHeight = 630;
+constexpr int CompactWidth = 800;
+constexpr int CompactHeight = 572;
+constexpr int CompactExtraTop = 3;
+constexpr int TileSize = 100;
+
+// Left and top of a control in PTlo; a left of NoLeft leaves the left alone
+// (the score display places PWynik sideways itself).
+constexpr int NoLeft = -1;
+struct TPlacement {
+  TControl* Control;
+  int FullLeft, FullTop;
+  int CompactLeft, CompactTop;
+};
+
+}  // namespace
+
+TFGlowny::TFGlowny() {
+  TCzas.SetEnabled(false);
+  TWoda.SetEnabled(false);
+  TWoda.SetInterval(1000);
+  CreateControls();
+  ConnectEvents();
+  ConnectGameOutputs();
+}
+
+TFGlowny::~TFGlowny() = default;
+
+void TFGlowny::CreateControls() {
+  ImTlo.SetBounds(0, 0, FullWidth, FullHeight);
+  LClose.SetBounds(0, 0, 14, 14);
+  LClose.SetHint("Zamknij");
+  LMinimize.SetBounds(0, 0, 14, 14);
+  LMinimize.SetHint("Minimalizuj");
+  LPomoc.SetBounds(0, 0, 14, 14);
+  LPomoc.SetHint("Pomoc");
+  LNowaGra.SetBounds(0, 0, 86, 17);
+  LStatystyka.SetBounds(0, 0, 86, 17);
+  LAbout.SetBounds(0, 0, 86, 17);
+  PWynik.SetBounds(0, 0, 125, 37);
+  PWynik.Hide();
+  ImWynik.SetBounds(0, 0, 125, 37);
+  PKolejne.SetBounds(0, 0, 110, 115);
+  ImKolejne.SetBounds(0, 0, 110, 115);
+  PPlansza.SetBounds(0, 0, 573, 486);
+  ImPlansza.SetBounds(0, 0, 573, 486);
+}
+
+void TFGlowny::ConnectEvents() {
+  OnShow = [this] { FormShow(); };
+  OnClose = [this] { FormClose(); };
+  OnDestroy = [this] { FormDestroy(); };
+  LNowaGra.OnClick = [this] { LNowaGraClick(); };
+  LStatystyka.OnClick = [this] { LStatystykaClick(); };
+  LAbout.OnClick = [this] { LAboutClick(); };
+  LPomoc.OnClick = [this] { LPomocClick(); };
+  LMinimize.OnClick = [this] { LMinimizeClick(); };
+  LClose.OnClick = [this] { LCloseClick(); };
+  ImPlansza.OnMouseDown = [this](TMouseButton button, int x, int y) {
+    ImPlanszaMouseDown(button, x, y);
+  };
+  TCzas.OnTimer = [this] { TCzasTimer(); };
+  TWoda.OnTimer = [this] { TWodaTimer(); };
+}
+
+// The rules see the rest of the program only through this table.
+void TFGlowny::ConnectGameOutputs() {
+  ::ImPlansza = &ImPlansza;
+  ::ImTlo = &ImTlo;
+  ::PWynik = &PWynik;
+  ::ImWynik = &ImWynik;
+  ::ImKolejne = &ImKolejne;
+
+  GameOutputs.DrawEmptyBoard = ::DrawEmptyBoard;
+  GameOutputs.DrawPiece = ::DrawPiece;
+  GameOutputs.DrawFixedPiece = ::DrawFixedPiece;
+  GameOutputs.DrawFlooded = ::DrawFlooded;
+  GameOutputs.FrameCellRed = ::FrameCellRed;
+  GameOutputs.AnimateWater = ::AnimateWater;
+  GameOutputs.ShowScore = ::ShowScore;
+  GameOutputs.DrawGaugeEmpty = ::DrawGaugeEmpty;
+  GameOutputs.DrawGaugeStep = ::DrawGaugeStep;
+  GameOutputs.DrawQueue = ::DrawQueue;
+  GameOutputs.PlayGameSound = ::PlayGameSound;
+  GameOutputs.ShowStatsDialog = [] { FStatystyka->ShowStatsDialog(); };
+  GameOutputs.SetCountdownTimer = [this](bool enabled) { TCzas.SetEnabled(enabled); };
+  GameOutputs.SetWaterTimer = [this](bool enabled) { TWoda.SetEnabled(enabled); };
+  GameOutputs.SetNewGameLabel = [this](bool enabled) { LNowaGra.SetEnabled(enabled); };
+  GameOutputs.ProcessMessages = [] { Application.ProcessMessages(); };
+  GameOutputs.Wait = [](std::int32_t ms) { Sleep(ms); };
+  CheckGameOutputs();
+}
+
+void TFGlowny::PrepareMainWindow() {
+  ApplyLayout();
+  TileBackground();
+  DrawMainBackground();
+  DrawEmptyBoard();
+  DrawQueuePanel();
+  LoadAssets();
+  CellPitch = 44;
+  Randomize();
+}
+
+bool TFGlowny::CompactLayout() const { return Width() == CompactWidth; }
+
+void TFGlowny::ApplyLayout() {
+  const TRect area = GetWorkArea();
+  SetBounds(area.Left, area.Top, area.Width(), area.Height());
+  ImTloBig.SetBounds(0, 0, Width(), Height());
+  const bool compact = CompactLayout();
+  const int panelWidth = compact ? CompactWidth : FullWidth;
+  const int panelHeight = compact ? CompactHeight : FullHeight;
+  PTlo.SetWidth(panelWidth);
+  PTlo.SetHeight(panelHeight);
+  PTlo.SetLeft(Round((Width() - panelWidth) / 2.0));
+  PTlo.SetTop(Round((Height() - panelHeight) / 2.0) + (compact ? CompactExtraTop : 0));
+  PlaceControls(compact);
+}
+
+void TFGlowny::PlaceControls(bool compact) {
+  LayoutShiftX = compact ? 30 : 0;
+  LayoutShiftY = compact ? 44 : 0;
+  // The compact places are the full ones less the shifts, except LPomoc's left
+  // and the tops of PWynik and PPlansza, which the compact background needs.
+  const TPlacement placements[] = {
+      {&LClose, 748, 48, 718, 4},        {&LMinimize, 731, 48, 701, 4},
+      {&LPomoc, 716, 48, 684, 4},        {&LNowaGra, 91, 104, 61, 60},
+      {&LStatystyka, 91, 127, 61, 83},   {&LAbout, 91, 156, 61, 112},
+      {&PWynik, NoLeft, 200, NoLeft, 157}, {&PPlansza, 217, 83, 187, 40},
+      {&PKolejne, 67, 270, 37, 226},
+  };
+  for (const TPlacement& p : placements) {
+    const int left = compact ? p.CompactLeft : p.FullLeft;
+    if (left != NoLeft) p.Control->SetLeft(left);
+    p.Control->SetTop(compact ? p.CompactTop : p.FullTop);
+  }
+  BoardOriginX = 1;
+  BoardOriginY = 1;
+}
+
+void TFGlowny::TileBackground() {
+  TBitmap tile(TileSize, TileSize);
+  LoadJpegPicture("TloBig", tile);
+  for (int i = 0; i <= Width() / TileSize + 1; ++i) {
+    for (int j = 0; j <= Height() / TileSize + 1; ++j) {
+      ImTloBig.Canvas().Draw(TileSize * i, TileSize * j, tile);
+    }
+  }
+}
+
+void TFGlowny::DrawMainBackground() {
+  TBitmap background(FullWidth, FullHeight);
+  LoadJpegPicture("TloRurmistrz", background);
+  if (CompactLayout()) {
+    ImTlo.Canvas().Draw(-30, -43, background);
+  } else {
+    ImTlo.Canvas().Draw(0, 0, background);
+  }
+}
+
+void TFGlowny::FormShow() {
+  PrepareMainWindow();
+  StartDirectory = GetCurrentDir();
+  Game.CountdownTick = 2000;
+  ScoringMode = 1;
+  SoundOn = 1;
+  TCzas.SetInterval(Game.CountdownTick);
+  WaterStepDelay = 50;
+  Game.BankedScore = 0;
+  Game.RunningScore = Game.BankedScore;
+  // A damaged settings file must not keep the top ten from loading.
+  RunGuarded(LoadSettings);
+  RunGuarded(LoadPlayers);
+}
+
+void TFGlowny::FormClose() { SaveSettings(); }
+
+void TFGlowny::FormDestroy() { FreeAssets(); }
+
+void TFGlowny::LNowaGraClick() { NewGame(); }
+
+void TFGlowny::LStatystykaClick() {
+  Game.StatsMode = smRanking;
+  FStatystyka->ShowStatsDialog();
+}
+
+void TFGlowny::LAboutClick() {
+  Game.StatsMode = smAbout;
+  FStatystyka->ShowStatsDialog();
+}
+
+void TFGlowny::LPomocClick() { FPomoc->ShowHelpPage(1); }
+
+void TFGlowny::LMinimizeClick() { Application.Minimize(); }
+
+void TFGlowny::LCloseClick() {
+  Game.Closing = true;
+  if (Game.GameActive && Qualifies(Game.BankedScore)) {
+    Game.StatsMode = smGameOver;
+    FStatystyka->ShowStatsDialog();
+  } else {
+    Application.Terminate();
+  }
+}
+
+void TFGlowny::ImPlanszaMouseDown(TMouseButton, int x, int y) { BoardPress(x, y); }
+
+void TFGlowny::TCzasTimer() { CountdownStep(); }
+
+void TFGlowny::TWodaTimer() { StartWater(); }

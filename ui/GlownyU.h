@@ -1,0 +1,61 @@
+// The main window: the backdrop over the whole work area, the centred panel with
+// the board, the queue, the score and the six click areas, and the game's two
+// timers. Its handlers route clicks and ticks to the rules and the two dialogs.
+#pragma once
+
+#include "platform/Forms.h"
+
+class TFGlowny : public TForm {
+ public:
+  TFGlowny();
+  ~TFGlowny() override;
+
+  // Declared parent before child: constructed in this order, destroyed in reverse.
+  TImage ImTloBig{this};
+  TPanel PTlo{this};
+  TImage ImTlo{&PTlo};
+  TLabel LClose{&PTlo};
+  TLabel LMinimize{&PTlo};
+  TLabel LPomoc{&PTlo};
+  TLabel LNowaGra{&PTlo};
+  TLabel LStatystyka{&PTlo};
+  TLabel LAbout{&PTlo};
+  TPanel PWynik{&PTlo};
+  TImage ImWynik{&PWynik};
+  TPanel PKolejne{&PTlo};
+  TImage ImKolejne{&PKolejne};
+  TPanel PPlansza{&PTlo};
+  TImage ImPlansza{&PPlansza};
+  TTimer TCzas;
+  TTimer TWoda;
+
+  // The start-up's first step: layout, pictures, working bitmaps, the seeding.
+  void PrepareMainWindow();
+  // Fits the window to the work area and places the panel and its controls in
+  // the full layout, or in the compact one for a work area exactly 800 wide.
+  void ApplyLayout();
+  void TileBackground();
+  void DrawMainBackground();
+
+  void FormShow();
+  void FormClose();
+  void FormDestroy();
+  void LNowaGraClick();
+  void LStatystykaClick();
+  void LAboutClick();
+  void LPomocClick();
+  void LMinimizeClick();
+  void LCloseClick();
+  void ImPlanszaMouseDown(TMouseButton button, int x, int y);
+  void TCzasTimer();
+  void TWodaTimer();
+
+ private:
+  void CreateControls();
+  void ConnectEvents();
+  void ConnectGameOutputs();
+  void PlaceControls(bool compact);
+  bool CompactLayout() const;
+};
+
+extern TFGlowny* FGlowny;

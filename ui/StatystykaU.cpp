@@ -1,0 +1,263 @@
+#include "ui/StatystykaU.h"
+
+#include <algorithm>
+#include <string>
+
+#include "draw/Rysowanie.h"
+#include "draw/Zasoby.h"
+#include "platform/Clock.h"
+#include "platform/Runtime.h"
+#include "platform/System.h"
+#include "rules/Plansza.h"
+#include "store/Gracze.h"
+#include "ui/GlownyU.h"
+
+TFStatystyka* FStatystyka = nullptr;
+
+namespace {
+
+constexpr int DialogWidth = 242;
+constexpr int DialogHeight = 279;
+constexpr int PanelPictureWidth = 163;
+constexpr int PanelPictureHeight = 35;
+constexpr int ScoreRight = 190;
+
+// A picture stored with the form: drawn once, unscaled, from its top-left corner.
+void DrawPanelPicture(TImage& image, const char* name) {
+  TBitmap picture(PanelPictureWidth, PanelPictureHeight);
+  LoadJpegPicture(name, picture);
+  image.Canvas().Draw(0, 0, picture);
+}
+
+struct TTextLine {
+  int Y;
+  std::string Text;
+};
+
+}  // namespace
+
+TFStatystyka::TFStatystyka() {
+  SetClientSize(DialogWidth, DialogHeight);
+  CreateControls();
+  ConnectEvents();
+}
+
+TFStatystyka::~TFStatystyka() = default;
+
+void TFStatystyka::CreateControls() {
+  ImStatystyka.SetBounds(0, 0, DialogWidth, DialogHeight);
+  LCloseStatystyka.SetBounds(201, 17, 20, 20);
+  PPseudoGracza.SetBounds(40, 224, 161, 33);
+  PPseudoGracza.Hide();
+  ImPseudoGracza.SetBounds(0, 0, 161, 33);
+  EPseudoGracza.SetBounds(8, 5, 113, 21);
+  EPseudoGracza.SetMaxLength(12);
+  LPseudoGracza.SetBounds(133, 8, 18, 15);
+  LPseudoGracza.SetHandCursor(false);
+  PNastepnyPoziom.SetBounds(40, 225, 161, 33);
+  Image1.SetBounds(0, 0, 161, 33);
+  LNastepnyPoziom.SetBounds(19, 8, 128, 15);
+  DrawPanelPicture(ImPseudoGracza, "PanelPseudo");
+  DrawPanelPicture(Image1, "PanelNastepny");
+}
+
+void TFStatystyka::ConnectEvents() {
+  OnShow = [this] { FormShow(); };
+  EPseudoGracza.OnKeyPress = [this](char32_t& key) { EPseudoGraczaKeyPress(key); };
+  LPseudoGracza.OnClick = [this] { LPseudoGraczaClick(); };
+  LCloseStatystyka.OnClick = [this] { LCloseStatystykaClick(); };
+  LNastepnyPoziom.OnClick = [this] { LNastepnyPoziomClick(); };
+  ImStatystyka.OnMouseDown = [this](TMouseButton button, int x, int y) {
+    ImStatystykaMouseDown(button, x, y);
+  };
+  ImStatystyka.OnMouseMove = [this](int x, int y) { ImStatystykaMouseMove(x, y); };
+  ImStatystyka.OnMouseUp = [this](TMouseButton button, int x, int y) {
+    ImStatystykaMouseUp(button, x, y);
+  };
+}
+
+void TFStatystyka::ShowStatsDialog() {
+  DrawStatsBackground();
+  PPseudoGracza.Hide();
+  DrawView();
+  if (Visible()) {
+    FocusNameBox();
+    WaitUntilClosed();
+  } else {
+    ShowModal();
+  }
+}
+
+void TFStatystyka::DrawStatsBackground() {
+  TBitmap background(DialogWidth, DialogHeight);
+  LoadJpegPicture("Statystyka", background);
+  ImStatystyka.Canvas().Draw(0, 0, background);
+}
+
+void TFStatystyka::DrawView() {
+  switch (Game.StatsMode) {
+    case smRanking:
+      DrawRanking();
+      break;
+    case smGameOver:
+      DrawGameOver(Qualifies(Game.BankedScore));
+      break;
+    case smLevelDone:
+      DrawLevelDone();
+      break;
+    default:
+      DrawAbout();
+      break;
+  }
+}
+
+void TFStatystyka::BeginTexts(const char* title, int x, int y) {
+  TCanvas& canvas = ImStatystyka.Canvas();
+  canvas.Font.Color = clYellow;
+  canvas.Font.Bold = true;
+  canvas.Brush.Style = bsClear;
+  canvas.TextOut(x, y, title);
+  canvas.Font.Bold = false;
+}
+
+void TFStatystyka::DrawRanking() {
+  BeginTexts("Statystyka", 98, 25);
+  TCanvas& canvas = ImStatystyka.Canvas();
+  // A file not written by the game may hold fewer than ten entries.
+  const int shown = std::min<int>(10, std::min<int>(PlayerCount, int(PlayerList.size()) - 1));
+  for (int i = 1; i <= shown; ++i) {
+    const int y = 30 + 20 * i;
+    const std::string score = IntToStr(PlayerList[i].Score);
+    canvas.TextOut(30, y, EntryName(PlayerList[i]));
+    canvas.TextOut(ScoreRight - canvas.TextWidth(score), y, score);
+  }
+  PNastepnyPoziom.Hide();
+}
+
+void TFStatystyka::DrawGameOver(bool qualifies) {
+  static const TTextLine qualifying[] = {
+      {60, "Twój wynik jest bardzo wysoki"},      {80, "i kwalifikuje Cię do wpisania"},
+      {100, "na listę dziesięciu najlepszych"},   {120, " graczy. Gratulacje."},
+      {150, "Podaj imię, pod którym chcesz"},     {170, "być uwieczniony na liście graczy."},
+  };
+  static const TTextLine notQualifying[] = {
+      {60, "Twój wynik niestety nie"},          {80, "kwalifikuje Cię do wpisania"},
+      {100, "na listę dziesięciu najlepszych"}, {120, " graczy. Sorry."},
+      {150, "Możesz spróbować jeszcze raz"},    {170, " - życzę Ci sukcesu."},
+  };
+  BeginTexts("Koniec gry", 85, 30);
+  for (const TTextLine& line : qualifies ? qualifying : notQualifying) {
+    ImStatystyka.Canvas().TextOut(50, line.Y, line.Text);
+  }
+  if (qualifies) {
+    PPseudoGracza.Show();
+    PlayGameSound(3);
+  } else {
+    PPseudoGracza.Hide();
+  }
+  PNastepnyPoziom.Hide();
+}
+
+void TFStatystyka::DrawLevelDone() {
+  BeginTexts("Gratulacje", 85, 30);
+  TCanvas& canvas = ImStatystyka.Canvas();
+  const TTextLine lines[] = {
+      {50, "Za Tobą kolejny poziom"},
+      {70, "Długość rury: " + IntToStr(Game.PipeLength)},
+      {90, "Ilość pominiętych: " + IntToStr(Game.SkippedCount)},
+      {110, "Ilość nadpisanych: " + IntToStr(Game.OverwrittenCount)},
+  };
+  for (const TTextLine& line : lines) canvas.TextOut(50, line.Y, line.Text);
+  canvas.Font.Bold = true;
+  canvas.TextOut(50, 130, "Aktualny stan: " + IntToStr(Game.RunningScore) + " pkt.");
+  canvas.Font.Bold = false;
+  canvas.TextOut(50, 160, "Kliknij poniżej, by przejść");
+  canvas.TextOut(50, 180, "do następnego poziomu");
+  PNastepnyPoziom.Show();
+}
+
+void TFStatystyka::DrawAbout() {
+  static const TTextLine lines[] = {
+      {70, "\"Rurmistrz v\" - ver. 1.0"},
+      {90, "Autor: Zespół Rurmistrza"},
+      {110, "e-mail: rurmistrz@example.org"},
+      {130, "https://rurmistrz.example.org"},
+      {160, "Autor życzy przyjemnej zabawy"},
+      {190, "                    Z poważaniem"},
+  };
+  BeginTexts("O programie", 85, 30);
+  for (const TTextLine& line : lines) ImStatystyka.Canvas().TextOut(40, line.Y, line.Text);
+  PPseudoGracza.Hide();
+  PNastepnyPoziom.Hide();
+}
+
+void TFStatystyka::FocusNameBox() {
+  if (PPseudoGracza.Visible()) EPseudoGracza.SetFocus();
+}
+
+void TFStatystyka::WaitUntilClosed() {
+  while (Visible() && !Application.Terminated()) {
+    Application.ProcessMessages();
+    Sleep(10);
+  }
+}
+
+void TFStatystyka::SaveNickname() {
+  SaveNicknameEntry(EPseudoGracza.Text(), Game.BankedScore);
+  Game.BankedScore = 0;
+  ShowScore(0);
+  if (Game.Closing) Application.Terminate();
+  Close();
+}
+
+void TFStatystyka::FormShow() {
+  SetLeft(FGlowny->PTlo.Left() + 350);
+  SetTop(FGlowny->PTlo.Top() + 140);
+  dragging_ = false;
+  FocusNameBox();
+}
+
+void TFStatystyka::EPseudoGraczaKeyPress(char32_t& key) {
+  if (key != 13) return;
+  if (EPseudoGracza.Text().empty()) {
+    MessageBeep();
+    return;
+  }
+  key = 0;
+  SaveNickname();
+}
+
+void TFStatystyka::LPseudoGraczaClick() { SaveNickname(); }
+
+void TFStatystyka::LCloseStatystykaClick() {
+  if (Game.Closing) {
+    Close();
+    Application.Terminate();
+    return;
+  }
+  if (Game.StatsMode == smGameOver) {
+    Game.BankedScore = 0;
+    ShowScore(0);
+  }
+  Close();
+}
+
+void TFStatystyka::LNastepnyPoziomClick() {
+  NextLevel();
+  Close();
+}
+
+void TFStatystyka::ImStatystykaMouseDown(TMouseButton, int, int) {
+  dragging_ = true;
+  dragFrom_ = GetCursorPos();
+}
+
+void TFStatystyka::ImStatystykaMouseMove(int, int) {
+  if (!dragging_) return;
+  const TPoint now = GetCursorPos();
+  SetLeft(Left() + now.X - dragFrom_.X);
+  SetTop(Top() + now.Y - dragFrom_.Y);
+  dragFrom_ = now;
+}
+
+void TFStatystyka::ImStatystykaMouseUp(TMouseButton, int, int) { dragging_ = false; }

@@ -1,0 +1,58 @@
+// The statistics dialog: one picture with text drawn on it, in four views (top
+// ten, game over with the nickname entry, level complete with the way on, about
+// the program), always shown modally and dragged by its background.
+#pragma once
+
+#include "platform/Forms.h"
+
+class TFStatystyka : public TForm {
+ public:
+  TFStatystyka();
+  ~TFStatystyka() override;
+
+  TImage ImStatystyka{this};
+  TLabel LCloseStatystyka{this};
+  TPanel PPseudoGracza{this};
+  TImage ImPseudoGracza{&PPseudoGracza};
+  TEdit EPseudoGracza{&PPseudoGracza};
+  TLabel LPseudoGracza{&PPseudoGracza};
+  TPanel PNastepnyPoziom{this};
+  TImage Image1{&PNastepnyPoziom};
+  TLabel LNastepnyPoziom{&PNastepnyPoziom};
+
+  // Draws the view that Game.StatsMode names and shows the dialog modally;
+  // returns when it closes. Asked for while already open (the level ended under
+  // a view opened from the main window), it turns the open dialog into the new
+  // view and waits for it to close.
+  void ShowStatsDialog();
+  // Enters the typed nickname with the banked score into the top ten, writes
+  // the file and closes the dialog (ending the program when it is closing).
+  void SaveNickname();
+
+  void FormShow();
+  void EPseudoGraczaKeyPress(char32_t& key);
+  void LPseudoGraczaClick();
+  void LCloseStatystykaClick();
+  void LNastepnyPoziomClick();
+  void ImStatystykaMouseDown(TMouseButton button, int x, int y);
+  void ImStatystykaMouseMove(int x, int y);
+  void ImStatystykaMouseUp(TMouseButton button, int x, int y);
+
+ private:
+  void CreateControls();
+  void ConnectEvents();
+  void DrawStatsBackground();
+  void DrawView();
+  void BeginTexts(const char* title, int x, int y);
+  void DrawRanking();
+  void DrawGameOver(bool qualifies);
+  void DrawLevelDone();
+  void DrawAbout();
+  void FocusNameBox();
+  void WaitUntilClosed();
+
+  bool dragging_ = false;
+  TPoint dragFrom_;
+};
+
+extern TFStatystyka* FStatystyka;
