@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Times the water animation's steps on a real X11 window: starts a private Xvfb,
+# runs the water step benchmark on the xcb platform with the real clock and
+# prints its figures. Usage: bench/water_step.sh [cells]   (BUILD=build-dir)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${BUILD:-build}
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build "$build" --target water_step_bench -j 2 >/dev/null
+
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null || true' EXIT
+for _ in $(seq 50); do
+  [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+  sleep 0.1
+done
+
+DISPLAY=$display QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
+  "$build/bench/water_step_bench" "${1:-143}"
