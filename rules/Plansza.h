@@ -45,7 +45,7 @@ struct TBoard {
 
 extern TBoard Board;
 
-bool OnBoard(TPosition position);  // columns 1 to 13, rows 1 to 11
+bool OnBoard(TPosition position);        // columns 1 to 13, rows 1 to 11
 TPieceCode PieceAt(TPosition position);  // pcNone off the board
 TPosition Neighbour(TPosition position, TDirection direction);
 bool Accepts(TDirection direction, TPosition head);
@@ -138,7 +138,7 @@ struct TGameOutputs {
   std::function<void(std::int32_t tick)> DrawGaugeStep;
   std::function<void()> DrawQueue;
   std::function<void(std::int32_t code)> PlayGameSound;
-  std::function<void()> ShowStatsDialog;  // modal; Game.StatsMode is set first
+  std::function<void()> ShowStatsDialog;                // modal; Game.StatsMode is set first
   std::function<void(bool enabled)> SetCountdownTimer;  // TCzas
   std::function<void(bool enabled)> SetWaterTimer;      // TWoda
   std::function<void(bool enabled)> SetNewGameLabel;    // LNowaGra

@@ -1,0 +1,233 @@
+// Game control and the countdown, laying pieces, and the water flow with the
+// level's outcome.
+#include <algorithm>
+#include <cstdint>
+
+#include "rules/Plansza.h"
+#include "store/Gracze.h"
+#include "store/Ustawienia.h"
+
+namespace {
+
+// The rules own the two water timers' meaning: while the water is armed or
+// runs, the level's board and water head must not be replaced under it.
+bool WaterArmed = false;
+bool WaterRunning = false;
+
+struct TWaterRunningMark {
+  TWaterRunningMark() { WaterRunning = true; }
+  ~TWaterRunningMark() { WaterRunning = false; }
+  TWaterRunningMark(const TWaterRunningMark&) = delete;
+  TWaterRunningMark& operator=(const TWaterRunningMark&) = delete;
+};
+
+constexpr std::int32_t PointsPerCell = 20;
+constexpr std::int32_t SkippedPenalty = 10;
+constexpr std::int32_t ReplacementPenalty = 5;
+constexpr std::int32_t LastGaugeTick = 34;
+
+void ResetLevelCounters() {
+  Game.PipeLength = 0;
+  Game.SkippedCount = 0;
+  Game.OverwrittenCount = 0;
+}
+
+void ArmWater() {
+  GameOutputs.SetCountdownTimer(false);
+  GameOutputs.DrawGaugeEmpty();
+  GameOutputs.SetWaterTimer(true);
+  WaterArmed = true;
+}
+
+bool IsSource(TPieceCode piece) {
+  return piece >= pcSourceDown && piece <= pcSourceRight;
+}
+
+}  // namespace
+
+// --- Game control and countdown ------------------------------------------------------
+
+bool WaterPendingOrRunning() {
+  return WaterArmed || WaterRunning;
+}
+
+void NewGame() {
+  if (WaterPendingOrRunning()) return;
+  NewQueue();
+  Game.GameActive = true;
+  Game.WaterFlowing = false;
+  ResetBoard();
+  Game.BankedScore = 0;
+  GameOutputs.ShowScore(0);
+  Game.RunningScore = Game.BankedScore;
+  ResetLevelCounters();
+  GameOutputs.DrawGaugeEmpty();
+  PlaceSourceAndOutlet();
+  PlaceFixedPieces();
+  Game.CountdownTick = 0;
+  GameOutputs.SetCountdownTimer(true);
+  GameOutputs.SetNewGameLabel(false);
+}
+
+void NextLevel() {
+  NewQueue();
+  Game.GameActive = true;
+  ResetBoard();
+  Game.WaterFlowing = false;
+  GameOutputs.DrawGaugeEmpty();
+  PlaceSourceAndOutlet();
+  PlaceFixedPieces();
+  Game.CountdownTick = 0;
+  GameOutputs.SetCountdownTimer(true);
+  GameOutputs.ShowScore(Game.BankedScore);
+  Game.RunningScore = Game.BankedScore;
+  ResetLevelCounters();
+}
+
+void CountdownStep() {
+  ++Game.CountdownTick;
+  if (Game.CountdownTick <= LastGaugeTick) {
+    GameOutputs.DrawGaugeStep(Game.CountdownTick);
+    return;
+  }
+  ArmWater();
+}
+
+void StartWater() {
+  GameOutputs.SetWaterTimer(false);
+  WaterArmed = false;
+  // A level's water runs once; a tick that comes after it has started is spent.
+  if (Game.WaterFlowing) return;
+  RunWater();
+}
+
+// --- Placement ----------------------------------------------------------------------
+
+TPosition PressToCell(int x, int y) {
+  return {(x - 2) / 44 + 1, (y - 2) / 44 + 1};
+}
+
+void BoardPress(int x, int y) {
+  const TPosition cell = PressToCell(x, y);
+  if (Game.GameActive && OnBoard(cell)) ClickCell(cell.Column, cell.Row);
+}
+
+void ClickCell(std::int32_t column, std::int32_t row) {
+  if (!OnBoard({column, row})) return;
+  TCell& cell = Board.Cell(column, row);
+  if (cell.Locked == 1) {
+    if (!IsSource(cell.Piece)) {
+      GameOutputs.PlayGameSound(1);
+    } else if (!Game.WaterFlowing) {
+      ArmWater();
+    }
+    return;
+  }
+  if (ScoringMode == 1 && cell.Piece != pcNone && Game.BankedScore > 0) {
+    Game.RunningScore -= ReplacementPenalty;
+    ++Game.OverwrittenCount;
+    GameOutputs.ShowScore(Game.RunningScore);
+  }
+  cell.Piece = Game.Queue.Current;
+  GameOutputs.DrawPiece(column, row, Game.Queue.Current);
+  AdvanceQueue();
+}
+
+// --- Water flow and level outcome -------------------------------------------------
+
+namespace {
+
+// The cell is locked and counted before it is drawn, so a click during its
+// animation is refused; the next cell is read only after the animation, so a
+// piece laid there meanwhile is the one the water meets.
+void PassNextCell() {
+  const TDirection entry = Game.FlowDirection;
+  Game.WaterHead = Neighbour(Game.WaterHead, entry);
+  const TPosition at = Game.WaterHead;
+  TCell& cell = Board.Cell(at.Column, at.Row);
+  const TPieceCode piece = cell.Piece;
+  cell.Locked = 1;
+  ++Game.PipeLength;
+  GameOutputs.AnimateWater(at.Column, at.Row, piece, entry);
+  Game.FlowDirection = ExitDirection(piece, entry);
+  Game.RunningScore += PointsPerCell;
+  GameOutputs.ShowScore(Game.RunningScore);
+}
+
+void CompleteLevel() {
+  Game.GameActive = false;
+  GameOutputs.PlayGameSound(2);
+  if (ScoringMode == 0 || ScoringMode == 1) {
+    CountSkipped();
+    RollScoreDown();
+    Game.RunningScore = Game.BankedScore;
+  } else {
+    Game.BankedScore = Game.RunningScore;
+  }
+  Game.StatsMode = smLevelDone;
+  GameOutputs.ShowStatsDialog();
+  GameOutputs.SetNewGameLabel(true);
+}
+
+void SpillWater() {
+  Game.GameActive = false;
+  RollScoreDown();
+  GameOver();
+  GameOutputs.SetNewGameLabel(true);
+}
+
+}  // namespace
+
+void RunWater() {
+  if (WaterRunning) return;
+  const TWaterRunningMark running;
+  Game.WaterFlowing = true;
+  GameOutputs.DrawFlooded(Game.WaterHead.Column, Game.WaterHead.Row, PieceAt(Game.WaterHead));
+  for (;;) {
+    if (OutletReached(Game.FlowDirection, Game.WaterHead)) {
+      const TPosition outlet = Neighbour(Game.WaterHead, Game.FlowDirection);
+      GameOutputs.DrawFlooded(outlet.Column, outlet.Row, PieceAt(outlet));
+      CompleteLevel();
+      return;
+    }
+    if (!Accepts(Game.FlowDirection, Game.WaterHead)) {
+      SpillWater();
+      return;
+    }
+    PassNextCell();
+  }
+}
+
+void CountSkipped() {
+  std::int32_t skipped = 0;
+  for (int column = 1; column <= BoardColumns; ++column) {
+    for (int row = 1; row <= BoardRows; ++row) {
+      const TCell& cell = Board.Cell(column, row);
+      if (cell.Piece == pcNone || cell.Locked != 0) continue;
+      ++skipped;
+      GameOutputs.FrameCellRed(column, row);
+      ++Game.SkippedCount;
+    }
+  }
+  Game.BankedScore = Game.RunningScore - SkippedPenalty * skipped;
+}
+
+void RollScoreDown() {
+  const std::int64_t difference = static_cast<std::int64_t>(Game.RunningScore) - Game.BankedScore;
+  const std::int64_t steps = std::max<std::int64_t>(difference / PointsPerCell, 0);
+  for (std::int64_t i = 0; i < steps; ++i) {
+    Game.RunningScore -= PointsPerCell;
+    GameOutputs.ShowScore(Game.RunningScore);
+    GameOutputs.ProcessMessages();
+    GameOutputs.Wait(100);
+  }
+  GameOutputs.ShowScore(Game.BankedScore);
+  GameOutputs.ProcessMessages();
+  GameOutputs.Wait(500);
+}
+
+void GameOver() {
+  GameOutputs.PlayGameSound(Qualifies(Game.BankedScore) ? 3 : 1);
+  Game.StatsMode = smGameOver;
+  GameOutputs.ShowStatsDialog();
+}

@@ -1,0 +1,208 @@
+// Level set-up and the piece queue.
+#include <cstdlib>
+
+#include "Recorder.h"
+#include "platform/Runtime.h"
+
+namespace {
+
+bool IsSourceCode(int p) {
+  return p >= 8 && p <= 11;
+}
+bool IsOutletCode(int p) {
+  return p >= 12 && p <= 15;
+}
+bool IsFixedCode(int p) {
+  return p >= 16 && p <= 22;
+}
+
+struct TSetUpSeen {
+  TPosition source, outlet;
+  int sources = 0, outlets = 0, fixed = 0;
+};
+
+// Checks what every set-up leaves on the board and reports what it found.
+TSetUpSeen CheckSetUpBoard() {
+  TSetUpSeen seen;
+  for (int c = 1; c <= BoardColumns; ++c) {
+    for (int r = 1; r <= BoardRows; ++r) {
+      const TCell& cell = Board.Cell(c, r);
+      SCOPED_TRACE("cell " + std::to_string(c) + "," + std::to_string(r));
+      if (cell.Piece == pcNone) {
+        EXPECT_EQ(cell.Free, 1);
+        EXPECT_EQ(cell.Locked, 0);
+        continue;
+      }
+      EXPECT_EQ(cell.Free, 0);
+      EXPECT_EQ(cell.Locked, 1);
+      EXPECT_TRUE(c >= 2 && c <= 11 && r >= 2 && r <= 10);
+      if (IsSourceCode(cell.Piece)) {
+        ++seen.sources;
+        seen.source = {c, r};
+      } else if (IsOutletCode(cell.Piece)) {
+        ++seen.outlets;
+        seen.outlet = {c, r};
+      } else {
+        EXPECT_TRUE(IsFixedCode(cell.Piece)) << int(cell.Piece);
+        ++seen.fixed;
+      }
+    }
+  }
+  EXPECT_EQ(seen.sources, 1);
+  EXPECT_EQ(seen.outlets, 1);
+  return seen;
+}
+
+int FixedPiecesOnBoard() {
+  int n = 0;
+  for (int c = 1; c <= BoardColumns; ++c)
+    for (int r = 1; r <= BoardRows; ++r) n += IsFixedCode(Board.Cell(c, r).Piece);
+  return n;
+}
+
+}  // namespace
+
+TEST_F(RulesTest, SetUpOverManySeeds) {
+  for (std::uint32_t seed = 1; seed <= 400; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    RandSeed(seed);
+    Game.BankedScore = static_cast<std::int32_t>(seed % 40) * 1000;
+    NextLevel();
+    const TSetUpSeen seen = CheckSetUpBoard();
+    EXPECT_GE(std::abs(seen.source.Column - seen.outlet.Column), 2);
+    EXPECT_GE(std::abs(seen.source.Row - seen.outlet.Row), 2);
+    // One piece per cell: a fixed piece laid over the source, the outlet or
+    // another fixed piece would leave fewer than were asked for.
+    EXPECT_EQ(seen.fixed, Game.BankedScore / 1000);
+    EXPECT_EQ(Game.WaterHead, seen.source);
+    EXPECT_EQ(Game.FlowDirection, SourceDirection(PieceAt(seen.source)));
+    for (TPieceCode p : {Game.Queue.NextLeft, Game.Queue.NextRight, Game.Queue.Current}) {
+      EXPECT_TRUE(p >= 1 && p <= 7);
+    }
+    if (HasFailure()) break;
+  }
+}
+
+TEST_F(RulesTest, FixedPiecesByBankedScore) {
+  const struct {
+    std::int32_t banked;
+    int pieces;
+  } cases[] = {{0, 0},  {999, 0},   {1000, 1},   {1999, 1},   {2500, 2},
+               {-1, 0}, {-2500, 0}, {88999, 88}, {89000, 88}, {90000, 88}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("banked " + std::to_string(c.banked));
+    Game.BankedScore = c.banked;
+    NextLevel();
+    EXPECT_EQ(FixedPiecesOnBoard(), c.pieces);
+    CheckSetUpBoard();
+  }
+}
+
+TEST_F(RulesTest, SetUpDrawsInItsOwnOrder) {
+  for (std::uint32_t seed : {7u, 99u, 31337u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    RandSeed(seed);
+    Game.BankedScore = 3000;
+    NextLevel();
+    const TBoard built = Board;
+    const TPieceQueue queue = Game.Queue;
+
+    // Replay the same seed straight through Random.
+    RandSeed(seed);
+    EXPECT_EQ(queue.NextLeft, Random(100) % 7 + 1);
+    EXPECT_EQ(queue.NextRight, Random(100) % 7 + 1);
+    EXPECT_EQ(queue.Current, Random(100) % 7 + 1);
+    const int source = Random(100) % 4 + 8;
+    const int sc = Random(10) + 2;
+    const int sr = Random(9) + 2;
+    EXPECT_EQ(built.Cell(sc, sr).Piece, source);
+    int oc, orow;
+    do {
+      oc = Random(10) + 2;
+      orow = Random(9) + 2;
+    } while (std::abs(oc - sc) <= 1 || std::abs(orow - sr) <= 1);
+    EXPECT_EQ(built.Cell(oc, orow).Piece, Random(100) % 4 + 12);
+    TBoard taken{};
+    taken.Cell(sc, sr).Free = 0;
+    taken.Cell(oc, orow).Free = 0;
+    for (int i = 0; i < 3; ++i) {
+      const int piece = Random(100) % 7 + 16;
+      int c, r;
+      do {
+        c = Random(10) + 2;
+        r = Random(9) + 2;
+      } while (taken.Cell(c, r).Free == 0);
+      taken.Cell(c, r).Free = 0;
+      EXPECT_EQ(built.Cell(c, r).Piece, piece) << "fixed piece " << i;
+    }
+  }
+}
+
+TEST_F(RulesTest, SetUpShowsWhatItPlaces) {
+  Game.BankedScore = 2000;
+  NextLevel();
+  int pieces = 0, fixed = 0, empties = 0;
+  for (const std::string& line : Log) {
+    int c, r, p;
+    if (std::sscanf(line.c_str(), "DrawPiece %d %d %d", &c, &r, &p) == 3) {
+      ++pieces;
+      EXPECT_EQ(Board.Cell(c, r).Piece, p) << line;
+    } else if (std::sscanf(line.c_str(), "DrawFixedPiece %d %d %d", &c, &r, &p) == 3) {
+      ++fixed;
+      EXPECT_EQ(Board.Cell(c, r).Piece, p) << line;
+    }
+    empties += line == "DrawEmptyBoard";
+  }
+  EXPECT_EQ(pieces, 2);
+  EXPECT_EQ(fixed, 2);
+  EXPECT_EQ(empties, 1);
+}
+
+TEST_F(RulesTest, ResetBoardClearsEveryCell) {
+  Put(1, 1, pcCross);
+  Put(13, 11, pcFixedCross);
+  Put(6, 6, pcOutletUp);
+  ResetBoard();
+  for (int c = 1; c <= BoardColumns; ++c) {
+    for (int r = 1; r <= BoardRows; ++r) {
+      const TCell& cell = Board.Cell(c, r);
+      EXPECT_TRUE(cell.Free == 1 && cell.Locked == 0 && cell.Piece == pcNone) << c << "," << r;
+    }
+  }
+  EXPECT_EQ(Log, std::vector<std::string>{"DrawEmptyBoard"});
+}
+
+TEST_F(RulesTest, LayingMovesTheQueueOn) {
+  Game.GameActive = true;
+  Game.Queue = {2, 5, 7};
+  RandSeed(5);
+  const int fresh = Random(100) % 7 + 1;
+  RandSeed(5);
+  ClickCell(4, 4);
+  EXPECT_EQ(Board.Cell(4, 4).Piece, 7);
+  EXPECT_EQ(Game.Queue.Current, 5);
+  EXPECT_EQ(Game.Queue.NextRight, 2);
+  EXPECT_EQ(Game.Queue.NextLeft, fresh);
+  EXPECT_EQ(Log, (std::vector<std::string>{"DrawPiece 4 4 7",
+                                           "DrawQueue " + std::to_string(fresh) + " 2 5"}));
+}
+
+TEST_F(RulesTest, RandomDrawsStayInTheirRanges) {
+  int pieces[8] = {}, fixed[23] = {}, columns[14] = {}, rows[12] = {};
+  for (int i = 0; i < 3000; ++i) {
+    const int p = RandomPiece(), s = RandomSource(), o = RandomOutlet(), f = RandomFixedPiece();
+    ASSERT_TRUE(p >= 1 && p <= 7);
+    ASSERT_TRUE(s >= 8 && s <= 11);
+    ASSERT_TRUE(o >= 12 && o <= 15);
+    ASSERT_TRUE(f >= 16 && f <= 22);
+    ++pieces[p];
+    ++fixed[f];
+    const TPosition at = RandomPosition();
+    ASSERT_TRUE(at.Column >= 2 && at.Column <= 11 && at.Row >= 2 && at.Row <= 10);
+    ++columns[at.Column];
+    ++rows[at.Row];
+  }
+  for (int n : {columns[2], columns[11], rows[2], rows[10]}) EXPECT_GT(n, 0);
+  for (int p = 1; p <= 7; ++p) EXPECT_GT(pieces[p], 0);
+  for (int f = 16; f <= 22; ++f) EXPECT_GT(fixed[f], 0);
+}
