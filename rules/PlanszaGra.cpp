@@ -9,8 +9,8 @@
 
 namespace {
 
-// The rules own the two water timers' meaning: while the water is armed or
-// runs, the level's board and water head must not be replaced under it.
+// While TWoda is armed, or RunWater is on the stack (its animation lets other
+// handlers run inside it), the level's board and water head must stay put.
 bool WaterArmed = false;
 bool WaterRunning = false;
 
