@@ -5,7 +5,6 @@
 
 #include "draw/Rysowanie.h"
 #include "draw/Zasoby.h"
-#include "platform/Clock.h"
 #include "platform/Runtime.h"
 #include "platform/System.h"
 #include "rules/Plansza.h"
@@ -81,11 +80,20 @@ void TFStatystyka::ShowStatsDialog() {
   PPseudoGracza.Hide();
   DrawView();
   if (Visible()) {
-    FocusNameBox();
-    WaitUntilClosed();
+    ReopenInPlace();
   } else {
     ShowModal();
   }
+}
+
+// A shown form cannot be shown modally again, and the caller must not go on
+// before the player is done with the new view: hide the dialog and show it
+// modally anew where it stands. The modal showing under it ends with it.
+void TFStatystyka::ReopenInPlace() {
+  reopening_ = true;
+  Hide();
+  ShowModal();
+  reopening_ = false;
 }
 
 void TFStatystyka::DrawStatsBackground() {
@@ -195,13 +203,6 @@ void TFStatystyka::FocusNameBox() {
   if (PPseudoGracza.Visible()) EPseudoGracza.SetFocus();
 }
 
-void TFStatystyka::WaitUntilClosed() {
-  while (Visible() && !Application.Terminated()) {
-    Application.ProcessMessages();
-    Sleep(10);
-  }
-}
-
 void TFStatystyka::SaveNickname() {
   SaveNicknameEntry(EPseudoGracza.Text(), Game.BankedScore);
   Game.BankedScore = 0;
@@ -211,8 +212,11 @@ void TFStatystyka::SaveNickname() {
 }
 
 void TFStatystyka::FormShow() {
-  SetLeft(FGlowny->PTlo.Left() + 350);
-  SetTop(FGlowny->PTlo.Top() + 140);
+  if (!reopening_) {
+    SetLeft(FGlowny->PTlo.Left() + 350);
+    SetTop(FGlowny->PTlo.Top() + 140);
+  }
+  reopening_ = false;
   dragging_ = false;
   FocusNameBox();
 }

@@ -49,9 +49,10 @@ class TFStatystyka : public TForm {
   void DrawLevelDone();
   void DrawAbout();
   void FocusNameBox();
-  void WaitUntilClosed();
+  void ReopenInPlace();
 
   bool dragging_ = false;
+  bool reopening_ = false;
   TPoint dragFrom_;
 };
 

@@ -1,0 +1,141 @@
+# Shared steps of the game's end-to-end tests: a private X server (and openbox
+# where a window manager matters), the real binary in an empty directory, clicks
+# with xdotool and screenshots read back with ImageMagick.
+# Usage: source game_lib.sh; game_start WIDTH HEIGHT [wm]; ...; (cleanup on exit).
+
+set -euo pipefail
+
+GAME_BIN=${GAME_BIN:?path of the rurmistrz binary}
+GAME_TEST=${GAME_TEST:-game}
+ARTIFACTS=${ARTIFACTS:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/artifacts}
+mkdir -p "$ARTIFACTS"
+
+XVFB_PID=""
+WM_PID=""
+GAME_PID=""
+GAME_DIR=""
+GAME_WID=""
+SHOT_N=0
+
+fail() {
+  echo "FAIL [$GAME_TEST]: $*" >&2
+  [ -n "$GAME_DIR" ] && ls -la "$GAME_DIR" >&2 || true
+  exit 1
+}
+
+note() { echo "[$GAME_TEST] $*"; }
+
+game_cleanup() {
+  local pid
+  for pid in "$GAME_PID" "$WM_PID" "$XVFB_PID"; do
+    [ -n "$pid" ] || continue
+    kill "$pid" 2>/dev/null || true
+    for _ in $(seq 1 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null || true
+  done
+  [ -n "$GAME_DIR" ] && rm -rf "$GAME_DIR"
+  return 0
+}
+trap game_cleanup EXIT
+
+free_display() {
+  local n
+  for n in $(seq 90 250); do
+    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+      echo "$n"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# Polls a command until it succeeds or the seconds run out.
+wait_for() {
+  local seconds=$1
+  shift
+  local deadline=$((SECONDS + seconds))
+  until "$@" >/dev/null 2>&1; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.2
+  done
+}
+
+game_start() {
+  local width=$1 height=$2 wm=${3:-}
+  local n
+  n=$(free_display) || fail "no free display number"
+  export DISPLAY=":$n"
+  Xvfb "$DISPLAY" -screen 0 "${width}x${height}x24" -nolisten tcp >/dev/null 2>&1 &
+  XVFB_PID=$!
+  wait_for 10 xdpyinfo || fail "Xvfb on $DISPLAY did not start"
+  if [ "$wm" = wm ]; then
+    openbox --sm-disable >/dev/null 2>&1 &
+    WM_PID=$!
+    wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+      fail "openbox did not start"
+  fi
+  GAME_DIR=$(mktemp -d)
+  (cd "$GAME_DIR" && env -u QT_QPA_PLATFORM SDL_AUDIODRIVER=dummy "$GAME_BIN" \
+    >"$GAME_DIR.log" 2>&1) &
+  GAME_PID=$!
+  wait_for 20 sh -c "xdotool search --onlyvisible --pid $GAME_PID" ||
+    fail "the game's window did not appear"
+  GAME_WID=$(xdotool search --onlyvisible --pid "$GAME_PID" | head -1)
+  # Let the first paint reach the screen.
+  sleep 1
+}
+
+game_running() { kill -0 "$GAME_PID" 2>/dev/null; }
+
+# Waits for the game to end by itself; fails if it does not.
+wait_game_exit() {
+  wait_for "${1:-10}" sh -c "! kill -0 $GAME_PID" || fail "the game did not end"
+  GAME_PID=""
+}
+
+click() {
+  xdotool mousemove --sync "$1" "$2" click 1
+  sleep "${3:-0.4}"
+}
+
+# Saves a screenshot of the whole screen; prints its path.
+shot() {
+  SHOT_N=$((SHOT_N + 1))
+  local file="$ARTIFACTS/${GAME_TEST}_$(printf %02d $SHOT_N)_$1.png"
+  import -window root "$file" || fail "screenshot failed"
+  echo "$file"
+}
+
+# "r g b" of one pixel of a screenshot.
+pixel() {
+  convert "$1" -format '%[fx:int(255*p{'"$2"','"$3"'}.r)] %[fx:int(255*p{'"$2"','"$3"'}.g)] %[fx:int(255*p{'"$2"','"$3"'}.b)]' info:
+}
+
+# Number of pixels in a region (w h x y) that are yellow text.
+yellow_pixels() {
+  convert "$1" -crop "${2}x${3}+${4}+${5}" +repage -depth 8 txt:- |
+    sed -n 's/^[^(]*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' |
+    awk '$1 > 200 && $2 > 200 && $3 < 90 { n++ } END { print n + 0 }'
+}
+
+# Number of pixels that differ between two screenshots in a region (w h x y).
+region_diff() {
+  local a b
+  a=$(mktemp --suffix=.png)
+  b=$(mktemp --suffix=.png)
+  convert "$1" -crop "${3}x${4}+${5}+${6}" +repage "$a"
+  convert "$2" -crop "${3}x${4}+${5}+${6}" +repage "$b"
+  compare -metric AE -fuzz 5% "$a" "$b" null: 2>&1 || true
+  rm -f "$a" "$b"
+}
+
+# Map state of a window: IsViewable, IsUnMapped or IsUnviewable.
+map_state() { xwininfo -id "$1" | awk '/Map State/ { print $3 }'; }
+
+expect_bytes() {
+  local file=$1 expected_hex=$2
+  [ -f "$file" ] || fail "$file is missing"
+  local got
+  got=$(od -An -tx1 -v "$file" | tr -d ' \n')
+  [ "$got" = "$expected_hex" ] || fail "$file holds $got, expected $expected_hex"
+}
