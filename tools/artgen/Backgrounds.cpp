@@ -1,0 +1,292 @@
+// The window pictures: the main background, the statistics dialog and the help
+// pages. Positions are the ones the windows put their click areas and panels at.
+#include <QLinearGradient>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QTextLayout>
+#include <QTextOption>
+#include <cmath>
+
+#include "Art.h"
+
+namespace art {
+namespace {
+
+void FillBackdrop(QImage& img) {
+  const QImage tile = BackdropTile();
+  QPainter p(&img);
+  for (int y = 0; y < img.height(); y += 100)
+    for (int x = 0; x < img.width(); x += 100) p.drawImage(x, y, tile);
+}
+
+// The small square buttons of a title bar: question mark, underscore, cross.
+void DrawCaptionButton(QPainter& p, const QRectF& r, int glyph) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  QLinearGradient g(r.topLeft(), r.bottomLeft());
+  g.setColorAt(0, QColor(220, 226, 236));
+  g.setColorAt(1, QColor(120, 128, 142));
+  p.setBrush(g);
+  p.setPen(QPen(QColor(16, 20, 30), 1.0));
+  p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 2.5, 2.5);
+  p.setPen(QPen(QColor(20, 30, 70), 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  const QPointF c = r.center();
+  switch (glyph) {
+    case 0: {
+      QPainterPath q;
+      q.moveTo(c + QPointF(-2.4, -1.6));
+      q.cubicTo(c + QPointF(-2.4, -4.6), c + QPointF(2.8, -4.6), c + QPointF(2.6, -1.8));
+      q.cubicTo(c + QPointF(2.4, 0.2), c + QPointF(0, 0), c + QPointF(0, 1.6));
+      p.setBrush(Qt::NoBrush);
+      p.drawPath(q);
+      p.drawPoint(c + QPointF(0, 3.8));
+      break;
+    }
+    case 1:
+      p.drawLine(c + QPointF(-3.2, 3.2), c + QPointF(3.2, 3.2));
+      break;
+    default:
+      p.drawLine(c + QPointF(-3, -3), c + QPointF(3, 3));
+      p.drawLine(c + QPointF(-3, 3), c + QPointF(3, -3));
+      break;
+  }
+  p.restore();
+}
+
+// A menu entry: blue bullet left of the label's place, caption over it.
+void DrawMenuEntry(QPainter& p, const QRect& label, const QString& text, double size) {
+  DrawBullet(p, QPointF(label.left() - 11.5, label.center().y() + 0.5), 6.2);
+  QPainterPath probe;
+  const QFont f = Comic(size, true);
+  probe.addText(0, 0, f, text);
+  const double base = label.top() + label.height() / 2.0 - probe.boundingRect().center().y();
+  DrawLettering(p, QPointF(label.left() + 2, base), f, text, QColor(255, 248, 160),
+                QColor(250, 196, 40), 1.6, QPointF(1.3, 1.5));
+}
+
+void YellowLine(QPainter& p, int x0, int x1, int y) {
+  p.fillRect(QRect(x0, y, x1 - x0 + 1, 1), kYellow);
+  p.fillRect(QRect(x0 + 1, y + 1, x1 - x0 + 1, 1), QColor(20, 28, 44));
+}
+
+}  // namespace
+
+QImage MainBackground() {
+  QImage img(860, 630, QImage::Format_RGB32);
+  FillBackdrop(img);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+
+  // The window: a metal frame whose outer edge the compact layout still shows.
+  const QRectF window(31, 43, 798, 571);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0, 0, 0, 90));
+  p.drawRoundedRect(window.translated(3, 4), 12, 12);
+  DrawMetalFrame(p, window, 9, 12);
+  p.fillRect(window.adjusted(9, 9, -9, -9), QColor(52, 56, 64));
+
+  // The playing field: empty cells, aligned with the board laid over them.
+  const QRect field(210, 76, 611, 530);
+  DrawCellField(p, field, QPoint(217, 83));
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(QColor(24, 26, 32), 1.0));
+  p.drawRect(QRectF(field).adjusted(-0.5, -0.5, 0.5, 0.5));
+
+  // Side panel with its menu, the score strip, the queue and the gauge slot.
+  DrawSlatePanel(p, QRectF(44, 74, 160, 529), 8);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  DrawMenuEntry(p, QRect(91, 104, 86, 17), "Nowa gra", 17);
+  DrawMenuEntry(p, QRect(91, 127, 86, 17), "Statystyka", 17);
+  DrawMenuEntry(p, QRect(91, 156, 86, 17), "O programie", 17);
+  YellowLine(p, 58, 188, 189);
+  p.fillRect(QRect(62, 200, 125, 37), kSlate);
+  p.setPen(QColor(30, 40, 60));
+  p.drawRect(QRect(60, 198, 128, 40));
+  p.setPen(QColor(96, 118, 156));
+  p.drawLine(61, 238, 188, 238);
+  p.drawLine(188, 199, 188, 238);
+  YellowLine(p, 58, 188, 250);
+  PaintQueuePanel(p, QPoint(67, 270));
+  // Gauge slot: outlined on x 192 and 198, y 103..375.
+  p.fillRect(QRect(192, 103, 7, 273), QColor(10, 12, 18));
+  PaintGaugeBack(p, QPoint(192, 104));
+  p.fillRect(QRect(199, 103, 1, 274), QColor(110, 132, 168));
+
+  // A maker's plate at the foot of the side panel.
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF plate(58, 532, 134, 56);
+  DrawMetalFrame(p, plate, 4, 6);
+  p.fillRect(plate.adjusted(4, 4, -4, -4), QColor(40, 52, 74));
+  for (QPointF r : {plate.topLeft() + QPointF(8, 8), plate.topRight() + QPointF(-8, 8),
+                    plate.bottomLeft() + QPointF(8, -8), plate.bottomRight() + QPointF(-8, -8)})
+    DrawRivet(p, r, 2.2);
+  DrawLetteringCentred(p, plate.adjusted(0, -2, 0, -18), Comic(15, true), "Rurmistrz",
+                       QColor(230, 236, 246), QColor(150, 160, 178), 1.3);
+  DrawLetteringCentred(p, plate.adjusted(0, 26, 0, 0), Comic(11, false), "ver. 1.0",
+                       QColor(200, 208, 222), QColor(140, 150, 170), 1.0);
+
+  // Title bar with the caption buttons at the labels' places.
+  DrawTitleBar(p, QRectF(44, 45, 776, 22), 17);
+  DrawCaptionButton(p, QRectF(715.5, 48, 14, 14), 0);
+  DrawCaptionButton(p, QRectF(731, 48, 14, 14), 1);
+  DrawCaptionButton(p, QRectF(748, 48, 14, 14), 2);
+
+  DrawLeafOrnament(p, QPointF(27, 39), false, 0.8);
+  DrawLeafOrnament(p, QPointF(833, 39), true, 0.8);
+  return img;
+}
+
+QImage StatsBackground() {
+  QImage img(242, 279, QImage::Format_RGB32);
+  FillBackdrop(img);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF outer(0, 0, 242, 279);
+  DrawMetalFrame(p, outer, 9, 10);
+  const QRectF field = outer.adjusted(9, 9, -9, -9);
+  QLinearGradient g(field.topLeft(), field.bottomLeft());
+  g.setColorAt(0, QColor(70, 92, 128));
+  g.setColorAt(1, QColor(50, 68, 98));
+  p.fillRect(field, g);
+  p.setPen(QPen(QColor(110, 132, 168), 1.0));
+  p.drawRect(field.adjusted(1.5, 1.5, -1.5, -1.5));
+  for (QPointF r : {QPointF(5, 5), QPointF(237, 5), QPointF(5, 274), QPointF(237, 274)})
+    DrawRivet(p, r, 2.6);
+  // Close button under the close label (201..220 x 17..36).
+  const QPointF c(211, 27);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0, 0, 0, 110));
+  p.drawEllipse(c + QPointF(1.2, 1.4), 9.6, 9.6);
+  QLinearGradient ring(c - QPointF(9, 9), c + QPointF(9, 9));
+  ring.setColorAt(0, QColor(255, 248, 160));
+  ring.setColorAt(1, QColor(196, 136, 0));
+  p.setBrush(ring);
+  p.setPen(QPen(QColor(50, 34, 0), 0.9));
+  p.drawEllipse(c, 9.4, 9.4);
+  QRadialGradient disc(c - QPointF(2.5, 3), 10);
+  disc.setColorAt(0, QColor(110, 140, 200));
+  disc.setColorAt(1, QColor(20, 34, 70));
+  p.setBrush(disc);
+  p.setPen(QPen(QColor(0, 0, 0, 160), 0.8));
+  p.drawEllipse(c, 7.0, 7.0);
+  p.setPen(QPen(QColor(255, 240, 120), 2.0, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(c + QPointF(-3, -3), c + QPointF(3, 3));
+  p.drawLine(c + QPointF(-3, 3), c + QPointF(3, -3));
+  return img;
+}
+
+namespace {
+
+struct Paragraph {
+  QString text;
+  bool bullet = false;
+};
+
+struct PageText {
+  QString heading;
+  std::vector<Paragraph> body;
+};
+
+PageText Text(int page) {
+  auto u = [](const char* s) { return QString::fromUtf8(s); };
+  switch (page) {
+    case 1:
+      return {u("O programie"),
+              {{u("Gra przedstawia starą ideę w nowej szacie.")},
+               {u("Budujesz rurociąg – im dłuższy, tym lepiej. Zanim popłynie woda, "
+                  "musisz połączyć nim kran z odpływem, a czasem wbudować w niego "
+                  "elementy, które już leżą na planszy.")},
+               {u("Statystyka przechowuje dziesięć najlepszych wyników.")},
+               {u("Grasz myszką: klikasz wybrane pole planszy, a bieżący element "
+                  "z kolejki ląduje właśnie tam.")},
+               {u("Reszta? Czytaj i myśl!")}}};
+    case 2:
+      return {u("O grze"),
+              {{u("Za każdy ułożony element, przez który przepłynie woda, "
+                  "dostajesz 20 punktów.")},
+               {u("Tracisz:")},
+               {u("10 punktów za każdy ułożony element, którego woda nie odwiedzi,"), true},
+               {u("5 punktów za zastąpienie ułożonego już elementu innym,"), true},
+               {u("wszystkie punkty zebrane w poziomie, jeśli woda nie dotrze do odpływu."),
+                true},
+               {u("Z każdym tysiącem punktów gra staje się trudniejsza: pojawiają się "
+                  "elementy oznaczone kropką, przez które woda musi przepłynąć.")},
+               {u("Gra kończy się, gdy woda nie dotrze do odpływu.")}}};
+    default:
+      return {u("O autorze"),
+              {{u("Rurmistrz v 1.0")},
+               {u("Autor: Zespół Rurmistrza")},
+               {u("E-mail: rurmistrz@example.org")},
+               {u("Strona: https://rurmistrz.example.org")},
+               {u("Status: program darmowy")},
+               {u("Autor życzy przyjemnej zabawy i zaprasza do swoich innych programów.")},
+               {u("Z poważaniem,\nZespół Rurmistrza")}}};
+  }
+}
+
+// Lays out the paragraphs from the top of box; returns the y after the last.
+double DrawBody(QPainter& p, const QRectF& box, const std::vector<Paragraph>& body,
+                const QFont& font, double gap) {
+  double y = box.top();
+  p.setFont(font);
+  const QFontMetricsF fm(font);
+  for (const Paragraph& para : body) {
+    QRectF area(box.left() + (para.bullet ? 18 : 0), y, box.width() - (para.bullet ? 18 : 0),
+                1000);
+    const QRectF used = p.boundingRect(area, Qt::TextWordWrap | Qt::AlignLeft, para.text);
+    if (para.bullet) DrawBullet(p, QPointF(box.left() + 7, y + fm.ascent() * 0.62), 4.2);
+    p.setPen(kTextDark);
+    p.drawText(area, Qt::TextWordWrap | Qt::AlignLeft, para.text);
+    y += used.height() + gap;
+  }
+  return y;
+}
+
+}  // namespace
+
+QImage HelpPage(int page) {
+  QImage img(616, 428, QImage::Format_RGB32);
+  FillBackdrop(img);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF window(0, 0, 616, 428);
+  DrawMetalFrame(p, window, 9, 10);
+  p.fillRect(window.adjusted(9, 9, -9, -9), QColor(52, 56, 64));
+  DrawTitleBar(p, QRectF(14, 13, 588, 24), 18);
+
+  // Menu panel under the window's four labels.
+  DrawSlatePanel(p, QRectF(16, 46, 160, 136), 8);
+  DrawMenuEntry(p, QRect(62, 63, 89, 17), "O programie", 16);
+  DrawMenuEntry(p, QRect(61, 87, 89, 17), "O grze", 16);
+  DrawMenuEntry(p, QRect(60, 110, 89, 17), "O autorze", 16);
+  YellowLine(p, 30, 160, 138);
+  DrawMenuEntry(p, QRect(59, 149, 80, 17), "Zamknij", 16);
+
+  // The page itself on the light grid.
+  const QRect field(186, 46, 414, 368);
+  DrawCellField(p, field, QPoint(190, 50));
+  p.setPen(QPen(QColor(24, 26, 32), 1.0));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(QRectF(field).adjusted(-0.5, -0.5, 0.5, 0.5));
+  // A sheet of paper lies on the grid so the text reads cleanly.
+  const QRectF sheet = QRectF(field).adjusted(14, 12, -14, -14);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0, 0, 0, 50));
+  p.drawRoundedRect(sheet.translated(3, 3), 6, 6);
+  p.setBrush(QColor(244, 242, 234, 236));
+  p.setPen(QPen(QColor(150, 150, 150), 1.0));
+  p.drawRoundedRect(sheet, 6, 6);
+
+  const PageText text = Text(page);
+  const QFont headingFont = Comic(26, true);
+  QPainterPath probe;
+  probe.addText(0, 0, headingFont, text.heading);
+  DrawLettering(p, QPointF(sheet.left() + 18, sheet.top() + 12 - probe.boundingRect().top()),
+                headingFont, text.heading, QColor(120, 180, 255), QColor(24, 70, 170), 1.6);
+  const double top = sheet.top() + 24 + probe.boundingRect().height();
+  DrawBody(p, QRectF(sheet.left() + 20, top, sheet.width() - 38, sheet.bottom() - top - 10),
+           text.body, Comic(15.5, false), page == 3 ? 7 : 8);
+  return img;
+}
+
+}  // namespace art
