@@ -1,0 +1,161 @@
+// The application: Qt start-up, the forms, the main loop and the nested loops
+// of modal forms, pumping, and the end of the program.
+#include <QApplication>
+#include <QBuffer>
+#include <QEventLoop>
+#include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
+
+#include "platform/Clock.h"
+#include "platform/Internal.h"
+#include "platform/Runtime.h"
+#include "platform/System.h"
+
+TApplication Application;
+
+namespace {
+
+bool terminated = false;
+
+// The loops running now, innermost last. Terminate ends each of them itself
+// rather than through QCoreApplication::exit, which would also make every later
+// loop (a message box, the next Run of a test) return at once.
+struct LoopFrame {
+  const std::function<bool()>* finished;
+  QEventLoop* loop;
+};
+std::vector<LoopFrame> loops;
+
+// Far more virtual time than any test needs; a loop still waiting then would
+// wait forever.
+constexpr std::int64_t kLongestVirtualWait = 24LL * 3600 * 1000;
+
+void RunVirtualLoop(const std::function<bool()>& finished) {
+  const std::int64_t start = ClockNow();
+  for (;;) {
+    PumpVirtualTime();
+    if (finished()) return;
+    const auto next = NextVirtualEvent();
+    if (!next)
+      throw EInvalidOperation(
+          "The event loop would wait forever: nothing is scheduled on the virtual clock");
+    if (*next - start > kLongestVirtualWait)
+      throw EInvalidOperation("The event loop waited a whole day of virtual time");
+    SetVirtualNow(*next);
+  }
+}
+
+void RunRealLoop(const std::function<bool()>& finished) {
+  QEventLoop loop;
+  loops.push_back({&finished, &loop});
+  struct Pop {
+    ~Pop() { loops.pop_back(); }
+  } pop;
+  if (!finished()) loop.exec(QEventLoop::AllEvents);
+}
+
+}  // namespace
+
+void RequireApplication() {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+    throw EInvalidOperation("The application is not initialized");
+}
+
+void RunEventLoop(const std::function<bool()>& finished) {
+  if (VirtualClockInUse())
+    RunVirtualLoop(finished);
+  else
+    RunRealLoop(finished);
+}
+
+void WakeEventLoops() {
+  for (const LoopFrame& frame : loops)
+    if ((*frame.finished)()) frame.loop->exit();
+}
+
+void OpenSoundDevice();  // Sound.cpp
+
+void TApplication::Initialize() {
+  if (Initialized()) return;
+  // Windows are placed in screen pixels, which only X11 allows.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+  static int argc = 1;
+  static char name[] = "Rurmistrz";
+  static char* argv[] = {name, nullptr};
+  // Never freed: widgets of forms still alive at exit need it to the end.
+  new QApplication(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  RegisterEmbeddedFonts();
+  QApplication::setFont(MakeFont(TFont{}));
+  OpenSoundDevice();
+}
+
+bool TApplication::Initialized() const {
+  return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+TForm* TApplication::MainForm() const {
+  return forms_.empty() ? nullptr : forms_.front().get();
+}
+
+void TApplication::Run() {
+  TForm* main = MainForm();
+  if (!main) return;
+  if (!terminated) main->Show();
+  RunEventLoop([] { return terminated; });
+  DestroyForms();
+  terminated = true;
+}
+
+void TApplication::Terminate() {
+  terminated = true;
+  WakeEventLoops();
+}
+
+bool TApplication::Terminated() const {
+  return terminated;
+}
+
+void TApplication::ProcessMessages() {
+  if (VirtualClockInUse())
+    PumpVirtualTime();
+  else
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TApplication::Minimize() {
+  for (const auto& form : forms_)
+    if (form->Visible()) WidgetOf(*form)->showMinimized();
+}
+
+void TApplication::SetIcon(const std::string& resourceName) {
+  RequireApplication();
+  const auto data = FindResourceData(resourceName, RT_ICON);
+  QByteArray bytes(reinterpret_cast<const char*>(data.data()), qsizetype(data.size()));
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  QIcon icon;
+  // An icon file holds the picture in several sizes; keep them all.
+  const int count = std::max(reader.imageCount(), 1);
+  for (int i = 0; i < count; ++i) {
+    if (i > 0 && !reader.jumpToImage(i)) break;
+    const QImage image = reader.read();
+    if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
+  }
+  if (icon.isNull()) throw EInvalidGraphic("Icon image is not valid");
+  QApplication::setWindowIcon(icon);
+}
+
+void TApplication::DestroyForms() {
+  while (!forms_.empty()) {
+    RunGuarded(TNotifyEvent(forms_.back()->OnDestroy));
+    forms_.pop_back();
+  }
+  terminated = false;
+}
+
+void TApplication::AddForm(std::unique_ptr<TForm> form) {
+  forms_.push_back(std::move(form));
+}

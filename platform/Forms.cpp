@@ -1,0 +1,491 @@
+// Forms and controls: each control owns one Qt widget; forms are frameless
+// top-level widgets. Every handler of the game runs guarded.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <algorithm>
+
+#include "platform/Internal.h"
+#include "platform/Runtime.h"
+#include "platform/System.h"
+
+namespace {
+
+const char* const kWindowedProperty = "rurmistrzWindowed";
+
+std::optional<TMouseButton> ButtonOf(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton:
+      return mbLeft;
+    case Qt::RightButton:
+      return mbRight;
+    case Qt::MiddleButton:
+      return mbMiddle;
+    default:
+      return std::nullopt;
+  }
+}
+
+QWidget* ParentWidget(TWinControl* parent) {
+  RequireApplication();
+  if (!parent) throw EInvalidOperation("Control has no parent window");
+  return WidgetOf(*parent);
+}
+
+// --- Widgets --------------------------------------------------------------------
+
+class PanelWidget : public QWidget {
+ public:
+  explicit PanelWidget(QWidget* parent) : QWidget(parent) { setAutoFillBackground(true); }
+};
+
+class LabelWidget : public QWidget {
+ public:
+  explicit LabelWidget(QWidget* parent) : QWidget(parent) { setCursor(Qt::PointingHandCursor); }
+  TLabel* label = nullptr;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton) pressed_ = true;
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() != Qt::LeftButton) return;
+    const bool click = pressed_ && rect().contains(event->position().toPoint());
+    pressed_ = false;
+    if (click && isEnabled() && label) RunGuarded(TNotifyEvent(label->OnClick));
+  }
+
+ private:
+  bool pressed_ = false;
+};
+
+class ImageWidget : public QWidget {
+ public:
+  explicit ImageWidget(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
+  TImage* image = nullptr;
+  CanvasTarget* picture = nullptr;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    if (!picture || picture->image.isNull()) return;
+    QPainter painter(this);
+    painter.drawImage(event->rect(), picture->image, event->rect());
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    Button(event, image ? image->OnMouseDown : nullptr);
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    Button(event, image ? image->OnMouseUp : nullptr);
+  }
+  void mouseMoveEvent(QMouseEvent* event) override {
+    if (!image || !image->OnMouseMove) return;
+    const QPoint p = event->position().toPoint();
+    TMouseMoveEvent handler = image->OnMouseMove;
+    RunGuarded([&] { handler(p.x(), p.y()); });
+  }
+
+ private:
+  static void Button(QMouseEvent* event, TMouseEvent handler) {
+    const auto button = ButtonOf(event->button());
+    if (!button || !handler) return;
+    const QPoint p = event->position().toPoint();
+    RunGuarded([&] { handler(*button, p.x(), p.y()); });
+  }
+};
+
+std::string Utf8Of(char32_t key) {
+  return QString::fromUcs4(&key, 1).toStdString();
+}
+
+bool Refused(char32_t key) {
+  return key >= 32 && !FitsCp1250(Utf8Of(key));
+}
+
+// The character a key types, as the key-press event sees it; 0 for keys that
+// type nothing (arrows, shift...).
+char32_t CharacterOf(const QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return 13;
+    case Qt::Key_Backspace:
+      return 8;
+    case Qt::Key_Escape:
+      return 27;
+    default:
+      break;
+  }
+  const QList<uint> text = event->text().toUcs4();
+  return text.isEmpty() ? 0 : char32_t(text.first());
+}
+
+class EditWidget : public QLineEdit {
+ public:
+  explicit EditWidget(QWidget* parent) : QLineEdit(parent) {}
+  TEdit* edit = nullptr;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    const char32_t key = CharacterOf(event);
+    if (key == 0) return QLineEdit::keyPressEvent(event);
+    if (Refused(key)) return event->accept();
+    char32_t typed = key;
+    if (edit && edit->OnKeyPress) {
+      TKeyPressEvent handler = edit->OnKeyPress;
+      // A handler that raised takes the key with it, as one that swallowed it.
+      if (!RunGuarded([&] { handler(typed); })) typed = 0;
+    }
+    if (typed == 0) return event->accept();
+    if (typed == key) return QLineEdit::keyPressEvent(event);
+    TypeInstead(typed);
+    event->accept();
+  }
+  void inputMethodEvent(QInputMethodEvent* event) override {
+    for (const uint c : event->commitString().toUcs4())
+      if (Refused(char32_t(c))) return event->accept();
+    QLineEdit::inputMethodEvent(event);
+  }
+
+ private:
+  // The handler replaced the key with another character.
+  void TypeInstead(char32_t typed) {
+    if (typed == 8) return backspace();
+    if (typed < 32 || Refused(typed)) return;
+    insert(QString::fromUcs4(&typed, 1));
+  }
+};
+
+class FormWidget : public QWidget {
+ public:
+  explicit FormWidget(TForm* form)
+      : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), form_(form) {}
+
+ protected:
+  // The system's close request: the form decides, the widget never closes itself.
+  void closeEvent(QCloseEvent* event) override {
+    event->ignore();
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != this) return;  // blocked by a modal form, as all input is
+    RunGuarded([this] { form_->Close(); });
+  }
+
+ private:
+  TForm* form_;
+};
+
+struct FormHandle : WidgetHandle {
+  FormHandle(QWidget* w, TForm* f) : WidgetHandle(w), form(f) {
+    visible = false;
+    windowed = true;
+  }
+  void SetVisible(bool value) override;
+
+  TForm* form;
+  bool modal = false;
+};
+
+FormHandle& FormHandleOf(const TForm& form) {
+  return static_cast<FormHandle&>(*form.Handle());
+}
+
+std::unique_ptr<WidgetHandle> NewHandle(QWidget* widget, bool windowed) {
+  auto handle = std::make_unique<WidgetHandle>(widget);
+  handle->windowed = windowed;
+  widget->setProperty(kWindowedProperty, windowed);
+  return handle;
+}
+
+std::unique_ptr<WidgetHandle> NewFormHandle(TForm* form) {
+  RequireApplication();
+  auto* widget = new FormWidget(form);
+  widget->setProperty(kWindowedProperty, true);
+  return std::make_unique<FormHandle>(widget, form);
+}
+
+}  // namespace
+
+// --- Handles ------------------------------------------------------------------------
+
+WidgetHandle::WidgetHandle(QWidget* w) : widget(w) {}
+
+WidgetHandle::~WidgetHandle() {
+  delete widget.data();
+}
+
+void WidgetHandle::SetVisible(bool value) {
+  visible = value;
+  if (widget) widget->setVisible(value);
+}
+
+void FormHandle::SetVisible(bool value) {
+  if (value == visible) {
+    if (value && widget) widget->raise();
+    return;
+  }
+  visible = value;
+  if (!value) {
+    if (widget) widget->hide();
+    WakeEventLoops();
+    return;
+  }
+  // As the classic toolkit does, the show event comes before the window appears,
+  // so that what it draws is in the first picture.
+  RunGuarded(TNotifyEvent(form->OnShow));
+  if (!visible || !widget) return;
+  widget->show();
+  widget->raise();
+  widget->activateWindow();
+}
+
+void StackNewControl(WidgetHandle& handle) {
+  QWidget* widget = handle.widget;
+  QWidget* parent = widget ? widget->parentWidget() : nullptr;
+  if (!parent) return;
+  if (handle.windowed) return widget->raise();
+  for (QObject* sibling : parent->children()) {
+    auto* other = qobject_cast<QWidget*>(sibling);
+    if (other && other != widget && other->property(kWindowedProperty).toBool()) {
+      widget->stackUnder(other);
+      return;
+    }
+  }
+}
+
+QWidget* WidgetOf(const TControl& control) {
+  return control.Handle()->widget;
+}
+
+TForm* FormOf(const TControl& control) {
+  const TControl* c = &control;
+  while (c->Parent()) c = c->Parent();
+  return dynamic_cast<TForm*>(const_cast<TControl*>(c));
+}
+
+// --- TControl -----------------------------------------------------------------------
+
+TControl::TControl(TWinControl* parent, std::unique_ptr<WidgetHandle> handle)
+    : parent_(parent), handle_(std::move(handle)) {
+  handle_->owner = this;
+  if (parent_) {
+    parent_->Handle()->children.push_back(this);
+    StackNewControl(*handle_);
+    handle_->widget->show();  // controls are visible unless hidden
+  }
+}
+
+TControl::~TControl() {
+  // Controls the game kept no other owner for go with their parent.
+  while (!handle_->children.empty()) delete handle_->children.back();
+  if (parent_) {
+    auto& siblings = parent_->Handle()->children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+}
+
+int TControl::Left() const {
+  return handle_->widget->x();
+}
+int TControl::Top() const {
+  return handle_->widget->y();
+}
+int TControl::Width() const {
+  return handle_->widget->width();
+}
+int TControl::Height() const {
+  return handle_->widget->height();
+}
+void TControl::SetLeft(int value) {
+  SetBounds(value, Top(), Width(), Height());
+}
+void TControl::SetTop(int value) {
+  SetBounds(Left(), value, Width(), Height());
+}
+void TControl::SetWidth(int value) {
+  SetBounds(Left(), Top(), value, Height());
+}
+void TControl::SetHeight(int value) {
+  SetBounds(Left(), Top(), Width(), value);
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+  handle_->widget->setGeometry(left, top, std::max(width, 0), std::max(height, 0));
+}
+
+bool TControl::Visible() const {
+  return handle_->visible;
+}
+void TControl::SetVisible(bool value) {
+  handle_->SetVisible(value);
+}
+
+bool TControl::Enabled() const {
+  return !handle_->widget->testAttribute(Qt::WA_Disabled);
+}
+
+void TControl::SetEnabled(bool value) {
+  QWidget* widget = handle_->widget;
+  widget->setEnabled(value);
+  // As in the classic toolkit, a disabled picture or label lets clicks through
+  // to whatever lies beneath it.
+  if (!handle_->windowed) widget->setAttribute(Qt::WA_TransparentForMouseEvents, !value);
+}
+
+std::string TControl::Hint() const {
+  return handle_->hint;
+}
+
+void TControl::SetHint(const std::string& text) {
+  handle_->hint = text;
+  handle_->widget->setToolTip(QString::fromStdString(text));
+}
+
+void TControl::SetHandCursor(bool hand) {
+  if (hand)
+    handle_->widget->setCursor(Qt::PointingHandCursor);
+  else
+    handle_->widget->unsetCursor();
+}
+
+TPoint TControl::ClientToScreen(TPoint p) const {
+  const QPoint global = handle_->widget->mapToGlobal(QPoint(p.X, p.Y));
+  return {global.x(), global.y()};
+}
+
+// --- Controls -----------------------------------------------------------------------
+
+TPanel::TPanel(TWinControl* parent)
+    : TWinControl(parent, NewHandle(new PanelWidget(ParentWidget(parent)), true)) {}
+
+TLabel::TLabel(TWinControl* parent)
+    : TControl(parent, NewHandle(new LabelWidget(ParentWidget(parent)), false)) {
+  static_cast<LabelWidget*>(WidgetOf(*this))->label = this;
+}
+
+TImage::TImage(TWinControl* parent)
+    : TControl(parent, NewHandle(new ImageWidget(ParentWidget(parent)), false)),
+      picture_(std::make_unique<CanvasTarget>()),
+      canvas_(picture_.get()) {
+  auto* widget = static_cast<ImageWidget*>(WidgetOf(*this));
+  widget->image = this;
+  widget->picture = picture_.get();
+  picture_->widget = widget;
+}
+
+TImage::~TImage() {
+  if (auto* widget = static_cast<ImageWidget*>(WidgetOf(*this))) {
+    widget->image = nullptr;
+    widget->picture = nullptr;
+  }
+}
+
+TCanvas& TImage::Canvas() {
+  return canvas_;
+}
+
+TEdit::TEdit(TWinControl* parent)
+    : TControl(parent, NewHandle(new EditWidget(ParentWidget(parent)), true)) {
+  static_cast<EditWidget*>(WidgetOf(*this))->edit = this;
+  SetMaxLength(0);
+}
+
+namespace {
+QLineEdit* LineEditOf(const TEdit& edit) {
+  return static_cast<QLineEdit*>(WidgetOf(edit));
+}
+}  // namespace
+
+std::string TEdit::Text() const {
+  return LineEditOf(*this)->text().toStdString();
+}
+void TEdit::SetText(const std::string& text) {
+  LineEditOf(*this)->setText(QString::fromStdString(text));
+}
+
+int TEdit::MaxLength() const {
+  const int length = LineEditOf(*this)->maxLength();
+  return length >= 32767 ? 0 : length;
+}
+
+void TEdit::SetMaxLength(int value) {
+  LineEditOf(*this)->setMaxLength(value > 0 ? value : 32767);
+}
+
+void TEdit::SetFocus() {
+  WidgetOf(*this)->setFocus(Qt::OtherFocusReason);
+}
+
+bool TEdit::Focused() const {
+  QWidget* widget = WidgetOf(*this);
+  return widget->window()->focusWidget() == widget;
+}
+
+// --- TForm --------------------------------------------------------------------------
+
+TForm::TForm() : TWinControl(nullptr, NewFormHandle(this)) {}
+
+TForm::~TForm() = default;
+
+void TForm::SetClientSize(int width, int height) {
+  WidgetOf(*this)->resize(width, height);
+}
+
+void TForm::CenterOnScreen() {
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  SetBounds(screen.x() + (screen.width() - Width()) / 2,
+            screen.y() + (screen.height() - Height()) / 2, Width(), Height());
+}
+
+void TForm::Show() {
+  SetVisible(true);
+}
+void TForm::Hide() {
+  SetVisible(false);
+}
+
+void TForm::Close() {
+  // An OnClose that raises leaves the form open; the error goes to the caller.
+  if (const TNotifyEvent handler = OnClose) handler();
+  if (Application.MainForm() == this)
+    Application.Terminate();
+  else
+    Hide();
+}
+
+void TForm::ShowModal() {
+  FormHandle& handle = FormHandleOf(*this);
+  if (handle.visible) throw EInvalidOperation("Cannot make a visible window modal");
+  if (Application.Terminated()) return;
+  QPointer<QWidget> widget = handle.widget;
+  struct ModalScope {
+    FormHandle& handle;
+    QPointer<QWidget> widget;
+    ~ModalScope() {
+      handle.modal = false;
+      if (!widget) return;
+      if (handle.visible) {
+        handle.visible = false;
+        widget->hide();
+      }
+      widget->setWindowModality(Qt::NonModal);
+    }
+  } scope{handle, widget};
+  handle.modal = true;
+  widget->setWindowModality(Qt::ApplicationModal);
+  Show();
+  RunEventLoop([&handle] { return !handle.visible || Application.Terminated(); });
+}
+
+bool TForm::IsModal() const {
+  return FormHandleOf(*this).modal;
+}
+
+void TForm::Grab(TBitmap& into) const {
+  QImage image = WidgetOf(*this)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  into.SetSize(0, 0);
+  into.SetSize(image.width(), image.height());
+  BlitImage(*into.Canvas().Target(), 0, 0, image);
+}

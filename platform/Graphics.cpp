@@ -1,0 +1,204 @@
+// The canvas and bitmaps: pixel copies are done here by hand so that every copy
+// and stretch is exact; text goes through QPainter with the embedded font.
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <algorithm>
+
+#include "platform/Internal.h"
+#include "platform/Runtime.h"
+
+QImage NewPicture(int width, int height) {
+  QImage image(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
+  image.fill(0xFFFFFFFFu);
+  return image;
+}
+
+QColor ToQColor(TColor color) {
+  return QColor(RedOf(color), GreenOf(color), BlueOf(color));
+}
+
+TColor FromQRgb(QRgb rgb) {
+  return RGBColor(qRed(rgb), qGreen(rgb), qBlue(rgb));
+}
+
+QImage& CanvasTarget::Picture() {
+  if (image.isNull() && widget) image = NewPicture(widget->width(), widget->height());
+  return image;
+}
+
+void CanvasTarget::Changed(const QRect& area) {
+  const QRect r = area.intersected(image.rect());
+  if (widget && !r.isEmpty()) widget->update(r);
+}
+
+namespace {
+
+QRect ToQRect(const TRect& r) {
+  return QRect(r.Left, r.Top, r.Width(), r.Height());
+}
+
+QRgb* Row(QImage& image, int y) {
+  return reinterpret_cast<QRgb*>(image.scanLine(y));
+}
+const QRgb* Row(const QImage& image, int y) {
+  return reinterpret_cast<const QRgb*>(image.constScanLine(y));
+}
+
+void FillArea(CanvasTarget& target, const QRect& area, TColor color) {
+  QImage& image = target.Picture();
+  const QRect r = area.intersected(image.rect());
+  if (r.isEmpty()) return;
+  const QRgb value = 0xFF000000u | color;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    std::fill_n(Row(image, y) + r.left(), r.width(), value);
+  target.Changed(r);
+}
+
+// Source column (or row) for destination offset d when n source pixels are
+// spread over m: the one under the destination pixel's centre.
+int Nearest(int d, int n, int m) {
+  return int((std::int64_t(2 * d + 1) * n) / (2 * std::int64_t(m)));
+}
+
+}  // namespace
+
+void BlitImage(CanvasTarget& target, int x, int y, const QImage& source) {
+  QImage& image = target.Picture();
+  const QRect r = QRect(x, y, source.width(), source.height()).intersected(image.rect());
+  if (r.isEmpty()) return;
+  for (int row = r.top(); row <= r.bottom(); ++row)
+    std::copy_n(Row(source, row - y) + (r.left() - x), r.width(), Row(image, row) + r.left());
+  target.Changed(r);
+}
+
+void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
+  // A shared copy: drawing a picture onto itself then reads the old pixels.
+  const QImage source = bitmap.Canvas().Target()->image;
+  if (!source.isNull()) BlitImage(*target_, x, y, source);
+}
+
+void TCanvas::Draw(int x, int y, const TJPEGImage& picture) {
+  BlitImage(*target_, x, y, DecodeJpeg(picture.Data()));
+}
+
+void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& src) {
+  const int dw = dest.Width(), dh = dest.Height(), sw = src.Width(), sh = src.Height();
+  if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
+  // A copy of the source keeps overlapping copies within one picture right.
+  const QImage from = source.target_->Picture().copy(ToQRect(src));
+  const QRect sourceInside = QRect(src.Left, src.Top, sw, sh)
+                                 .intersected(source.target_->image.rect())
+                                 .translated(-src.Left, -src.Top);
+  QImage& image = target_->Picture();
+  const QRect r = ToQRect(dest).intersected(image.rect());
+  if (r.isEmpty()) return;
+  for (int y = r.top(); y <= r.bottom(); ++y) {
+    const int sy = Nearest(y - dest.Top, sh, dh);
+    QRgb* out = Row(image, y);
+    const QRgb* in = Row(from, sy);
+    for (int x = r.left(); x <= r.right(); ++x) {
+      const int sx = Nearest(x - dest.Left, sw, dw);
+      // Pixels whose source lies outside the source picture stay as they are.
+      if (sourceInside.contains(sx, sy)) out[x] = in[sx];
+    }
+  }
+  target_->Changed(r);
+}
+
+void TCanvas::FrameRect(const TRect& r) {
+  if (Brush.Style == bsClear || r.Width() <= 0 || r.Height() <= 0) return;
+  FillArea(*target_, QRect(r.Left, r.Top, r.Width(), 1), Brush.Color);
+  FillArea(*target_, QRect(r.Left, r.Bottom - 1, r.Width(), 1), Brush.Color);
+  FillArea(*target_, QRect(r.Left, r.Top, 1, r.Height()), Brush.Color);
+  FillArea(*target_, QRect(r.Right - 1, r.Top, 1, r.Height()), Brush.Color);
+}
+
+void TCanvas::FillRect(const TRect& r) {
+  if (Brush.Style == bsClear || r.Width() <= 0 || r.Height() <= 0) return;
+  FillArea(*target_, ToQRect(r), Brush.Color);
+}
+
+void TCanvas::TextOut(int x, int y, const std::string& text) {
+  RequireApplication();
+  QImage& image = target_->Picture();
+  if (image.isNull() || text.empty()) return;
+  const QFont font = MakeFont(Font);
+  const QFontMetrics metrics(font);
+  const QString line = QString::fromStdString(text);
+  const QRect cell(x, y, metrics.horizontalAdvance(line), metrics.height());
+  if (Brush.Style == bsSolid) FillArea(*target_, cell, Brush.Color);
+  {
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(ToQColor(Font.Color));
+    painter.drawText(QPoint(x, y + metrics.ascent()), line);
+  }
+  QRect inked = metrics.boundingRect(line).translated(x, y + metrics.ascent());
+  target_->Changed(cell.united(inked.adjusted(-1, -1, 1, 1)));
+}
+
+int TCanvas::TextWidth(const std::string& text) {
+  RequireApplication();
+  return QFontMetrics(MakeFont(Font)).horizontalAdvance(QString::fromStdString(text));
+}
+
+TColor TCanvas::Pixel(int x, int y) const {
+  const QImage& image = target_->Picture();
+  if (!image.valid(x, y)) return 0xFFFFFFFFu;
+  return FromQRgb(image.pixel(x, y));
+}
+
+int TCanvas::Width() const {
+  return target_->Picture().width();
+}
+int TCanvas::Height() const {
+  return target_->Picture().height();
+}
+
+// --- TBitmap ----------------------------------------------------------------------
+
+TBitmap::TBitmap() : target_(std::make_unique<CanvasTarget>()), canvas_(target_.get()) {}
+
+TBitmap::TBitmap(int width, int height) : TBitmap() {
+  target_->image = NewPicture(width, height);
+}
+
+TBitmap::~TBitmap() = default;
+
+int TBitmap::Width() const {
+  return target_->image.width();
+}
+int TBitmap::Height() const {
+  return target_->image.height();
+}
+void TBitmap::SetWidth(int width) {
+  SetSize(width, Height());
+}
+void TBitmap::SetHeight(int height) {
+  SetSize(Width(), height);
+}
+
+void TBitmap::SetSize(int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (width == Width() && height == Height()) return;
+  QImage old = std::move(target_->image);
+  target_->image = NewPicture(width, height);
+  if (!old.isNull()) BlitImage(*target_, 0, 0, old);
+}
+
+void TBitmap::LoadFromResourceName(const std::string& name) {
+  const auto data = FindResourceData(name, RT_BITMAP);
+  QImage image;
+  if (!image.loadFromData(data.data(), int(data.size()), "BMP"))
+    throw EInvalidGraphic("Bitmap image is not valid");
+  target_->image = image.convertToFormat(QImage::Format_RGB32);
+}
+
+TCanvas& TBitmap::Canvas() {
+  return canvas_;
+}
+const TCanvas& TBitmap::Canvas() const {
+  return canvas_;
+}

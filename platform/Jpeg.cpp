@@ -1,0 +1,132 @@
+// JPEG pictures, decoded by libjpeg straight from memory into RGB32 images.
+#include <bit>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+// jpeglib.h needs FILE and size_t declared before it.
+#include <jpeglib.h>
+
+#include "platform/Internal.h"
+#include "platform/Runtime.h"
+
+namespace {
+
+// libjpeg's error_exit must not return: it jumps back into RunDecoder.
+struct JpegErrors {
+  jpeg_error_mgr manager;
+  std::jmp_buf jump;
+  int warnings;
+  char message[JMSG_LENGTH_MAX];
+};
+
+// What RunDecoder is asked for and what it found; plain data only.
+struct JpegJob {
+  const unsigned char* data;
+  unsigned long size;
+  unsigned char* pixels;  // null: read the header only
+  std::size_t stride;
+  int width;
+  int height;
+  int warnings;
+  char message[JMSG_LENGTH_MAX];
+};
+
+void ExitWithError(j_common_ptr cinfo) {
+  auto* errors = reinterpret_cast<JpegErrors*>(cinfo->err);
+  (*cinfo->err->format_message)(cinfo, errors->message);
+  std::longjmp(errors->jump, 1);
+}
+
+// Level -1 is a warning (such as a premature end of data); higher levels are
+// trace messages.
+void CountWarning(j_common_ptr cinfo, int level) {
+  auto* errors = reinterpret_cast<JpegErrors*>(cinfo->err);
+  if (level >= 0) return;
+  if (errors->warnings++ == 0) (*cinfo->err->format_message)(cinfo, errors->message);
+}
+
+constexpr J_COLOR_SPACE kQtRgb32 =
+    std::endian::native == std::endian::little ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+
+// The only function that calls setjmp: it holds no object with a destructor,
+// so the jump back from libjpeg skips no clean-up. Returns false on an error.
+bool RunDecoder(JpegJob* job) {
+  jpeg_decompress_struct cinfo;
+  JpegErrors errors;
+  std::memset(&cinfo, 0, sizeof cinfo);
+  cinfo.err = jpeg_std_error(&errors.manager);
+  errors.manager.error_exit = ExitWithError;
+  errors.manager.emit_message = CountWarning;
+  errors.warnings = 0;
+  errors.message[0] = '\0';
+  if (setjmp(errors.jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    std::memcpy(job->message, errors.message, sizeof errors.message);
+    return false;
+  }
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, job->data, job->size);
+  jpeg_read_header(&cinfo, TRUE);
+  job->width = int(cinfo.image_width);
+  job->height = int(cinfo.image_height);
+  if (job->pixels) {
+    cinfo.out_color_space = kQtRgb32;
+    jpeg_start_decompress(&cinfo);
+    while (cinfo.output_scanline < cinfo.output_height) {
+      JSAMPROW row = job->pixels + std::size_t(cinfo.output_scanline) * job->stride;
+      jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+  }
+  jpeg_destroy_decompress(&cinfo);
+  job->warnings = errors.warnings;
+  std::memcpy(job->message, errors.message, sizeof errors.message);
+  return true;
+}
+
+JpegJob NewJob(std::span<const std::uint8_t> data) {
+  JpegJob job{};
+  job.data = data.data();
+  job.size = static_cast<unsigned long>(data.size());
+  return job;
+}
+
+[[noreturn]] void Refuse(const JpegJob& job) {
+  throw EInvalidGraphic(std::string("JPEG error: ") + job.message);
+}
+
+JpegJob ReadHeader(std::span<const std::uint8_t> data) {
+  JpegJob job = NewJob(data);
+  if (!RunDecoder(&job)) Refuse(job);
+  return job;
+}
+
+}  // namespace
+
+QImage DecodeJpeg(std::span<const std::uint8_t> data) {
+  const JpegJob header = ReadHeader(data);
+  QImage image(header.width, header.height, QImage::Format_RGB32);
+  if (image.isNull()) throw EInvalidGraphic("JPEG error: picture too large");
+  JpegJob job = NewJob(data);
+  job.pixels = image.bits();
+  job.stride = std::size_t(image.bytesPerLine());
+  if (!RunDecoder(&job)) Refuse(job);
+  // libjpeg pads a truncated picture and only warns; such a picture is damaged.
+  if (job.warnings > 0) Refuse(job);
+  return image;
+}
+
+void TJPEGImage::LoadFromStream(const TResourceStream& stream) {
+  LoadFromData(stream.Data());
+}
+
+void TJPEGImage::LoadFromData(std::span<const std::uint8_t> data) {
+  data_.assign(data.begin(), data.end());
+}
+
+int TJPEGImage::Width() const {
+  return ReadHeader(data_).width;
+}
+int TJPEGImage::Height() const {
+  return ReadHeader(data_).height;
+}

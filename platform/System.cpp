@@ -1,0 +1,75 @@
+// The stand-ins for the operating system: the work area, the cursor, and the
+// report of errors that escape an event handler.
+#include "platform/System.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMessageBox>
+#include <QScreen>
+#include <cstdio>
+
+#include "platform/Clock.h"
+#include "platform/Internal.h"
+#include "platform/Runtime.h"
+
+namespace {
+
+std::optional<TRect> workAreaOverride;
+std::function<void(const std::string&)> errorReporter;
+
+void ShowMessageBox(const std::string& message) {
+  // A modal box would wait on the real clock for ever in a test on the
+  // virtual clock; there the text goes to the error output instead.
+  if (VirtualClockInUse() || !qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    return;
+  }
+  QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(),
+                        QString::fromStdString(message));
+}
+
+}  // namespace
+
+TRect GetWorkArea() {
+  if (workAreaOverride) return *workAreaOverride;
+  RequireApplication();
+  const QRect r = QGuiApplication::primaryScreen()->availableGeometry();
+  return Rect(r.x(), r.y(), r.x() + r.width(), r.y() + r.height());
+}
+
+void SetWorkAreaOverride(std::optional<TRect> area) {
+  workAreaOverride = area;
+}
+
+TPoint GetCursorPos() {
+  RequireApplication();
+  const QPoint p = QCursor::pos();
+  return {p.x(), p.y()};
+}
+
+void SetErrorReporter(std::function<void(const std::string& message)> reporter) {
+  errorReporter = std::move(reporter);
+}
+
+void ShowException(const std::string& message) {
+  if (!errorReporter) return ShowMessageBox(message);
+  try {
+    errorReporter(message);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n%s\n", message.c_str(), e.what());
+  }
+}
+
+bool RunGuarded(const std::function<void()>& handler) {
+  try {
+    if (handler) handler();
+    return true;
+  } catch (const Exception& e) {
+    ShowException(e.Message());
+  } catch (const std::exception& e) {
+    ShowException(e.what());
+  } catch (...) {
+    ShowException("Unknown error");
+  }
+  return false;
+}
