@@ -91,13 +91,13 @@ QImage FloodedSheet();  // "WylewkiZalane"
 QImage BoardPicture();  // "Plansza"
 
 // --- Panels.cpp ------------------------------------------------------------------
-QImage DigitSheet();        // "Cyfry"
-QImage GaugeBands();        // "Wskaznik"
-QImage GaugeBack();         // "TloWskaznik"
-QImage QueuePanel();        // "Kolejne"
-QImage BackdropTile();      // "TloBig"
-QImage NamePanel();         // "PanelPseudo"
-QImage NextLevelPanel();    // "PanelNastepny"
+QImage DigitSheet();      // "Cyfry"
+QImage GaugeBands();      // "Wskaznik"
+QImage GaugeBack();       // "TloWskaznik"
+QImage QueuePanel();      // "Kolejne"
+QImage BackdropTile();    // "TloBig"
+QImage NamePanel();       // "PanelPseudo"
+QImage NextLevelPanel();  // "PanelNastepny"
 void PaintQueuePanel(QPainter& p, QPoint at);
 void PaintGaugeBack(QPainter& p, QPoint at);
 

@@ -207,8 +207,7 @@ PageText Text(int page) {
                {u("Tracisz:")},
                {u("10 punktów za każdy ułożony element, którego woda nie odwiedzi,"), true},
                {u("5 punktów za zastąpienie ułożonego już elementu innym,"), true},
-               {u("wszystkie punkty zebrane w poziomie, jeśli woda nie dotrze do odpływu."),
-                true},
+               {u("wszystkie punkty zebrane w poziomie, jeśli woda nie dotrze do odpływu."), true},
                {u("Z każdym tysiącem punktów gra staje się trudniejsza: pojawiają się "
                   "elementy oznaczone kropką, przez które woda musi przepłynąć.")},
                {u("Gra kończy się, gdy woda nie dotrze do odpływu.")}}};
@@ -231,8 +230,7 @@ double DrawBody(QPainter& p, const QRectF& box, const std::vector<Paragraph>& bo
   p.setFont(font);
   const QFontMetricsF fm(font);
   for (const Paragraph& para : body) {
-    QRectF area(box.left() + (para.bullet ? 18 : 0), y, box.width() - (para.bullet ? 18 : 0),
-                1000);
+    QRectF area(box.left() + (para.bullet ? 18 : 0), y, box.width() - (para.bullet ? 18 : 0), 1000);
     const QRectF used = p.boundingRect(area, Qt::TextWordWrap | Qt::AlignLeft, para.text);
     if (para.bullet) DrawBullet(p, QPointF(box.left() + 7, y + fm.ascent() * 0.62), 4.2);
     p.setPen(kTextDark);

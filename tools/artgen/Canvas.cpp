@@ -64,9 +64,10 @@ QColor Scale(const QColor& c, double factor) {
 }
 
 QColor Water(double w) {
-  static const std::vector<std::pair<double, QColor>> stops = {
-      {0.0, QColor(196, 246, 255)}, {0.3, QColor(110, 214, 240)},
-      {0.65, QColor(34, 150, 190)}, {1.0, QColor(8, 92, 112)}};
+  static const std::vector<std::pair<double, QColor>> stops = {{0.0, QColor(196, 246, 255)},
+                                                               {0.3, QColor(110, 214, 240)},
+                                                               {0.65, QColor(34, 150, 190)},
+                                                               {1.0, QColor(8, 92, 112)}};
   return Ramp(stops, w);
 }
 
@@ -136,8 +137,7 @@ QFont Comic(double pixelSize, bool bold) {
 }
 
 void DrawLettering(QPainter& p, QPointF baseline, const QFont& font, const QString& text,
-                   const QColor& top, const QColor& bottom, double outline,
-                   QPointF shadowOffset) {
+                   const QColor& top, const QColor& bottom, double outline, QPointF shadowOffset) {
   QPainterPath path;
   path.addText(baseline, font, text);
   p.save();
@@ -288,9 +288,9 @@ void DrawLeafOrnament(QPainter& p, QPointF corner, bool mirrored, double scale) 
     double angle, length, width, along;
   };
   // Leaves fan out from the corner along both edges.
-  const Spray leaves[] = {{-8, 44, 9, 0},  {12, 38, 8, 0},  {32, 34, 8, 0},  {52, 38, 8, 0},
-                          {74, 44, 9, 0},  {-2, 26, 6, 30}, {80, 26, 6, 30}, {26, 22, 5, 14},
-                          {60, 22, 5, 14}};
+  const Spray leaves[] = {{-8, 44, 9, 0},  {12, 38, 8, 0},  {32, 34, 8, 0},
+                          {52, 38, 8, 0},  {74, 44, 9, 0},  {-2, 26, 6, 30},
+                          {80, 26, 6, 30}, {26, 22, 5, 14}, {60, 22, 5, 14}};
   for (const Spray& s : leaves) {
     p.save();
     const double rad = s.angle * M_PI / 180.0;

@@ -35,8 +35,9 @@ class Layout {
     y_ += 34;
   }
   void Add(const QImage& img, const QString& label, int zoom) {
-    const QImage scaled = zoom == 1 ? img : img.scaled(img.size() * zoom, Qt::IgnoreAspectRatio,
-                                                      Qt::FastTransformation);
+    const QImage scaled =
+        zoom == 1 ? img
+                  : img.scaled(img.size() * zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     const int w = std::max(scaled.width(), 120);
     if (x_ + w > width_ - kMargin) NewRow();
     items_.push_back({scaled, label, QPoint(x_, y_ + kLabel), false});
@@ -83,7 +84,8 @@ class Layout {
 };
 
 QString SizeLabel(const std::string& name, const QImage& img, int zoom) {
-  QString s = QString("%1  %2x%3").arg(QString::fromStdString(name)).arg(img.width()).arg(img.height());
+  QString s =
+      QString("%1  %2x%3").arg(QString::fromStdString(name)).arg(img.width()).arg(img.height());
   if (zoom > 1) s += QString("  (x%1)").arg(zoom);
   return s;
 }
@@ -168,7 +170,9 @@ void FillPiece(QPainter& p, const WaterBitmaps& w, int piece, int dir) {
   }
 }
 
-QImage Frame(const QImage& sheet, int k) { return sheet.copy(45 * k, 0, 45, 45); }
+QImage Frame(const QImage& sheet, int k) {
+  return sheet.copy(45 * k, 0, 45, 45);
+}
 
 QImage Flooded(const QImage& sheet, int k, const WaterBitmaps& w, int piece, int dir) {
   QImage cell = Frame(sheet, k).convertToFormat(QImage::Format_RGB32);
@@ -200,11 +204,12 @@ QImage MockUp(const std::string& dir, const WaterBitmaps& w) {
   struct Laid {
     int c, r, piece, dir;  // dir 0: dry
   };
-  const Laid run[] = {{3, 3, 6, kUp},  {4, 3, 2, kRight}, {5, 3, 1, kRight}, {6, 3, 4, kRight},
+  const Laid run[] = {{3, 3, 6, kUp},   {4, 3, 2, kRight}, {5, 3, 1, kRight}, {6, 3, 4, kRight},
                       {6, 4, 3, kDown}, {6, 5, 7, 0},      {7, 5, 2, 0},      {8, 5, 5, 0}};
   p.drawImage(cell(3, 4), Frame(floodedSheet, 10 - 8));  // source 10, water leaving upwards
   for (const Laid& l : run) {
-    const QImage f = l.dir ? Flooded(pieces, l.piece - 1, w, l.piece, l.dir) : Frame(pieces, l.piece - 1);
+    const QImage f =
+        l.dir ? Flooded(pieces, l.piece - 1, w, l.piece, l.dir) : Frame(pieces, l.piece - 1);
     p.drawImage(cell(l.c, l.r), f);
   }
   p.drawImage(cell(8, 4), Frame(pieces, 12 - 1));  // outlet 12, water must come up into it
@@ -223,9 +228,12 @@ QImage MockUp(const std::string& dir, const WaterBitmaps& w) {
   p.drawImage(192, 104, back);
   for (int t = 1; t <= 20; ++t) {
     const QRectF target(192, 376 - 8 * t, 6, 8);
-    if (t <= 12) p.drawImage(target, bands, QRectF(0, 17, 6, 7));
-    else if (t <= 24) p.drawImage(target, bands, QRectF(0, 9, 6, 7));
-    else p.drawImage(target, bands, QRectF(0, 0, 6, 8));
+    if (t <= 12)
+      p.drawImage(target, bands, QRectF(0, 17, 6, 7));
+    else if (t <= 24)
+      p.drawImage(target, bands, QRectF(0, 9, 6, 7));
+    else
+      p.drawImage(target, bands, QRectF(0, 0, 6, 8));
   }
   // Queue: upper left, upper right, current.
   p.drawImage(67 + 5, 270 + 11, Frame(pieces, 4 - 1));
@@ -249,9 +257,9 @@ QImage StatsMockUp(const std::string& dir, bool withNamePanel) {
     text(85, 30, "Koniec gry");
     f.setBold(false);
     p.setFont(f);
-    const char* lines[] = {"Twój wynik jest bardzo wysoki", "i kwalifikuje Cię do wpisania",
+    const char* lines[] = {"Twój wynik jest bardzo wysoki",   "i kwalifikuje Cię do wpisania",
                            "na listę dziesięciu najlepszych", " graczy. Gratulacje.",
-                           "Podaj imię, pod którym chcesz", "być uwieczniony na liście graczy."};
+                           "Podaj imię, pod którym chcesz",   "być uwieczniony na liście graczy."};
     const int ys[] = {60, 80, 100, 120, 150, 170};
     for (int i = 0; i < 6; ++i) text(50, ys[i], lines[i]);
     const QImage panel = Load(dir, "PanelPseudo", "jpg");
@@ -267,8 +275,8 @@ QImage StatsMockUp(const std::string& dir, bool withNamePanel) {
       const QString name = QString("Gracz %1").arg(i);
       const QString score = QString::number(2200 - 200 * i);
       p.drawText(30, 30 + 20 * i + QFontMetrics(f).ascent(), name);
-      p.drawText(190 - QFontMetrics(f).horizontalAdvance(score), 30 + 20 * i + QFontMetrics(f).ascent(),
-                 score);
+      p.drawText(190 - QFontMetrics(f).horizontalAdvance(score),
+                 30 + 20 * i + QFontMetrics(f).ascent(), score);
     }
   }
   return img;
@@ -290,7 +298,10 @@ QImage WaveImage(const std::string& dir, const std::string& name, QString& label
   const unsigned channels = u16(22), rate = u32(24), bits = u16(34), dataSize = u32(40);
   const std::size_t count = dataSize / (bits / 8);
   label = QString("%1  %2-bit %3 Hz %4 ch  %5 s")
-              .arg(QString::fromStdString(name)).arg(bits).arg(rate).arg(channels)
+              .arg(QString::fromStdString(name))
+              .arg(bits)
+              .arg(rate)
+              .arg(channels)
               .arg(double(count) / rate, 0, 'f', 3);
   QImage img(600, 110, QImage::Format_RGB32);
   img.fill(QColor(24, 28, 36));
@@ -302,8 +313,8 @@ QImage WaveImage(const std::string& dir, const std::string& name, QString& label
     double lo = 0, hi = 0;
     const std::size_t a = count * std::size_t(x) / 600, z = count * std::size_t(x + 1) / 600;
     for (std::size_t i = a; i < std::max(z, a + 1) && i < count; ++i) {
-      const double v = bits == 8 ? (b.at(44 + i) - 128) / 128.0
-                                 : std::int16_t(u16(44 + 2 * i)) / 32768.0;
+      const double v =
+          bits == 8 ? (b.at(44 + i) - 128) / 128.0 : std::int16_t(u16(44 + 2 * i)) / 32768.0;
       lo = std::min(lo, v), hi = std::max(hi, v);
     }
     p.drawLine(x, int(55 - hi * 52), x, int(55 - lo * 52));
@@ -351,10 +362,10 @@ void WriteContactSheet(const std::string& dir, const std::string& outPath) {
 
   sheet.Section("Water run through every piece (x3): entry direction under each");
   const WaterBitmaps w{Load(dir, "WodaPoziom", "bmp"), Load(dir, "WodaPion", "bmp"),
-                Load(dir, "Zalamania", "bmp")};
+                       Load(dir, "Zalamania", "bmp")};
   const QImage pieces = Load(dir, "Elementy", "jpg");
   const QImage fixed = Load(dir, "Zaznaczone", "jpg");
-  const int entries[7][2] = {{kRight, kDown}, {kRight, kLeft}, {kDown, kUp}, {kRight, kUp},
+  const int entries[7][2] = {{kRight, kDown}, {kRight, kLeft}, {kDown, kUp},  {kRight, kUp},
                              {kRight, kDown}, {kUp, kLeft},    {kDown, kLeft}};
   for (int piece = 1; piece <= 7; ++piece)
     for (int e : entries[piece - 1]) {

@@ -3,10 +3,10 @@
 #include <jpeglib.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -192,8 +192,9 @@ Bytes EncodeIcon8(const QImage& image) {
   for (int y = h - 1; y >= 0; --y)
     for (int x = 0; x < w; ++x) {
       const QRgb p = argb.pixel(x, y);
-      dib.push_back(qAlpha(p) >= 128 ? std::uint8_t(1 + Nearest(usable, {qRed(p), qGreen(p), qBlue(p)}))
-                                     : std::uint8_t(0));
+      dib.push_back(qAlpha(p) >= 128
+                        ? std::uint8_t(1 + Nearest(usable, {qRed(p), qGreen(p), qBlue(p)}))
+                        : std::uint8_t(0));
     }
   for (int y = h - 1; y >= 0; --y) {
     Bytes row(std::size_t(maskStride), 0);

@@ -21,8 +21,8 @@ Bytes EncodeIcon8(const QImage& image);
 
 struct Sound {
   int rate = 11025;
-  int bits = 8;                // 8 (unsigned) or 16 (signed)
-  std::vector<double> samples; // -1 .. 1, mono
+  int bits = 8;                 // 8 (unsigned) or 16 (signed)
+  std::vector<double> samples;  // -1 .. 1, mono
 };
 // PCM WAVE.
 Bytes EncodeWav(const Sound& sound);

@@ -72,8 +72,8 @@ void PaintQueuePanel(QPainter& p, QPoint at) {
     QColor frame;
   };
   const Slot squares[] = {{{5, 11}, QColor(40, 200, 70)},
-                        {{57, 11}, QColor(250, 240, 160)},
-                        {{31, 62}, QColor(232, 30, 30)}};
+                          {{57, 11}, QColor(250, 240, 160)},
+                          {{31, 62}, QColor(232, 30, 30)}};
   for (const Slot& s : squares) {
     const QRect inner(s.inner, QSize(45, 45));
     // Drop shadow, softer further out.
@@ -190,8 +190,9 @@ QImage NextLevelPanel() {
   p.setBrush(Qt::NoBrush);
   p.setPen(QPen(QColor(255, 230, 90, 200), 1.0));
   p.drawRoundedRect(button.adjusted(2, 2, -2, -2), 7, 7);
-  DrawLetteringCentred(p, QRectF(19, 8, 128, 16), Comic(15, true), QString::fromUtf8("Następny poziom"),
-                       QColor(255, 250, 170), QColor(250, 190, 30), 1.5);
+  DrawLetteringCentred(p, QRectF(19, 8, 128, 16), Comic(15, true),
+                       QString::fromUtf8("Następny poziom"), QColor(255, 250, 170),
+                       QColor(250, 190, 30), 1.5);
   return img;
 }
 

@@ -16,9 +16,9 @@ namespace {
 
 enum Side { kTop = 1, kRight = 2, kBottom = 4, kLeft = 8 };
 
-constexpr double kPipeLeft = 11, kPipeRight = 30;   // vertical arm, columns 11..29
-constexpr double kPipeTop = 12, kPipeBottom = 31;   // horizontal arm, rows 12..30
-constexpr double kEndNear = 2, kEndFar = 43;        // arms cover pixels 2..42
+constexpr double kPipeLeft = 11, kPipeRight = 30;  // vertical arm, columns 11..29
+constexpr double kPipeTop = 12, kPipeBottom = 31;  // horizontal arm, rows 12..30
+constexpr double kEndNear = 2, kEndFar = 43;       // arms cover pixels 2..42
 constexpr double kWidth = 19, kWall = 3;
 constexpr double kCentreX = 20.5, kCentreY = 21.5;
 // Rounded bends: the inner wall turns round a quarter circle of this radius, the
@@ -30,10 +30,10 @@ constexpr double kInnerRadius = 5, kOuterRadius = 4;
 // darker than the cell field so running water always lands on the pipe.
 QColor Profile(double s) {
   static const std::vector<std::pair<double, QColor>> stops = {
-      {0.3, QColor(52, 56, 64)},     {1.3, QColor(150, 156, 166)}, {1.9, QColor(232, 236, 242)},
-      {2.7, QColor(196, 202, 210)},  {3.6, QColor(168, 174, 183)}, {6.5, QColor(156, 162, 171)},
+      {0.3, QColor(52, 56, 64)},     {1.3, QColor(150, 156, 166)},  {1.9, QColor(232, 236, 242)},
+      {2.7, QColor(196, 202, 210)},  {3.6, QColor(168, 174, 183)},  {6.5, QColor(156, 162, 171)},
       {10.0, QColor(134, 140, 150)}, {13.5, QColor(108, 113, 122)}, {15.0, QColor(118, 124, 133)},
-      {16.2, QColor(100, 105, 114)}, {17.4, QColor(76, 80, 88)},   {18.6, QColor(40, 43, 50)}};
+      {16.2, QColor(100, 105, 114)}, {17.4, QColor(76, 80, 88)},    {18.6, QColor(40, 43, 50)}};
   return Ramp(stops, s);
 }
 
@@ -94,8 +94,7 @@ std::optional<double> Vertical(double x, double y, double from, double to) {
 std::optional<double> PipeAt(int code, double x, double y) {
   switch (code) {
     case 1: {  // cross: the four arms meet along the centre square's diagonals
-      const bool inSquare =
-          x >= kPipeLeft && x < kPipeRight && y >= kPipeTop && y < kPipeBottom;
+      const bool inSquare = x >= kPipeLeft && x < kPipeRight && y >= kPipeTop && y < kPipeBottom;
       if (inSquare) {
         return std::abs(x - kCentreX) >= std::abs(y - kCentreY) ? y - kPipeTop : x - kPipeLeft;
       }
@@ -129,17 +128,32 @@ std::optional<double> PipeAt(int code, double x, double y) {
 
 int OpenSides(int code) {
   switch (code) {
-    case 1: return kTop | kRight | kBottom | kLeft;
-    case 2: return kLeft | kRight;
-    case 3: return kTop | kBottom;
-    case 4: return kLeft | kBottom;
-    case 5: return kLeft | kTop;
-    case 6: return kBottom | kRight;
-    case 7: return kTop | kRight;
-    case 8: case 12: return kBottom;
-    case 9: case 13: return kLeft;
-    case 10: case 14: return kTop;
-    case 11: case 15: return kRight;
+    case 1:
+      return kTop | kRight | kBottom | kLeft;
+    case 2:
+      return kLeft | kRight;
+    case 3:
+      return kTop | kBottom;
+    case 4:
+      return kLeft | kBottom;
+    case 5:
+      return kLeft | kTop;
+    case 6:
+      return kBottom | kRight;
+    case 7:
+      return kTop | kRight;
+    case 8:
+    case 12:
+      return kBottom;
+    case 9:
+    case 13:
+      return kLeft;
+    case 10:
+    case 14:
+      return kTop;
+    case 11:
+    case 15:
+      return kRight;
   }
   return 0;
 }
@@ -147,10 +161,14 @@ int OpenSides(int code) {
 // A stub from the body in the cell's middle to one side.
 std::optional<double> StubAt(int side, double x, double y) {
   switch (side) {
-    case kBottom: return Vertical(x, y, kCentreY, kEndFar);
-    case kTop: return Vertical(x, y, kEndNear, kCentreY);
-    case kLeft: return Horizontal(x, y, kEndNear, kCentreX);
-    case kRight: return Horizontal(x, y, kCentreX, kEndFar);
+    case kBottom:
+      return Vertical(x, y, kCentreY, kEndFar);
+    case kTop:
+      return Vertical(x, y, kEndNear, kCentreY);
+    case kLeft:
+      return Horizontal(x, y, kEndNear, kCentreX);
+    case kRight:
+      return Horizontal(x, y, kCentreX, kEndFar);
   }
   return std::nullopt;
 }
@@ -201,14 +219,16 @@ void PaintStubWater(QImage& img, int side, double bodyRadius) {
     switch (side) {
       case kBottom:
       case kTop: {
-        const bool in = x >= 14 && x < 27 &&
-                        (side == kBottom ? (y >= kCentreY + rim && y < 43) : (y >= 2 && y < kCentreY - rim));
+        const bool in =
+            x >= 14 && x < 27 &&
+            (side == kBottom ? (y >= kCentreY + rim && y < 43) : (y >= 2 && y < kCentreY - rim));
         if (!in) return std::nullopt;
         return Water((std::floor(x) - 14) / 12.0);
       }
       default: {
-        const bool in = y >= 15 && y < 28 &&
-                        (side == kRight ? (x >= kCentreX + rim && x < 43) : (x >= 2 && x < kCentreX - rim));
+        const bool in =
+            y >= 15 && y < 28 &&
+            (side == kRight ? (x >= kCentreX + rim && x < 43) : (x >= 2 && x < kCentreX - rim));
         if (!in) return std::nullopt;
         return Water((std::floor(y) - 15) / 12.0);
       }
@@ -362,7 +382,9 @@ namespace {
 // the vertical shading meet on a diagonal they share the pixel half and half.
 double PatchShade(int j, int x, int y) {
   const double byRow = y / 12.0, byColumn = x / 12.0;
-  auto split = [&](int side) { return side < 0 ? byRow : side > 0 ? byColumn : (byRow + byColumn) / 2; };
+  auto split = [&](int side) {
+    return side < 0 ? byRow : side > 0 ? byColumn : (byRow + byColumn) / 2;
+  };
   switch (j) {
     case 0: {  // cross: left and right triangles horizontal, top and bottom vertical
       const int dx = std::abs(x - 6), dy = std::abs(y - 6);

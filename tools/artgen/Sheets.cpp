@@ -12,9 +12,15 @@ QImage Strip(int first, int count, bool fixed, bool flooded) {
 
 }  // namespace
 
-QImage PieceSheet() { return Strip(1, 15, false, false); }
-QImage FixedSheet() { return Strip(1, 7, true, false); }
-QImage FloodedSheet() { return Strip(8, 8, false, true); }
+QImage PieceSheet() {
+  return Strip(1, 15, false, false);
+}
+QImage FixedSheet() {
+  return Strip(1, 7, true, false);
+}
+QImage FloodedSheet() {
+  return Strip(8, 8, false, true);
+}
 
 QImage BoardPicture() {
   QImage board(13 * 44 + 1, 11 * 44 + 2, QImage::Format_RGB32);

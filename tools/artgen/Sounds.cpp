@@ -1,10 +1,10 @@
 // The three game sounds, synthesised: every note is a sum of harmonics kept
 // below the Nyquist frequency, shaped by its own envelope; each sound fades in
 // and out over a few milliseconds so it starts and stops without a click.
+#include "Sounds.h"
+
 #include <algorithm>
 #include <cmath>
-
-#include "Sounds.h"
 
 namespace art {
 namespace {
@@ -18,10 +18,10 @@ struct Note {
 
 struct Timbre {
   int harmonics;
-  double rolloff;        // amplitude of harmonic n is n^-rolloff
+  double rolloff;  // amplitude of harmonic n is n^-rolloff
   bool oddOnly = false;
   double attack = 0.006, decay = 4.0;  // decay: exponential rate, 1/s
-  double vibrato = 0.0;  // depth as a frequency ratio, at 5.5 Hz
+  double vibrato = 0.0;                // depth as a frequency ratio, at 5.5 Hz
   double release = 0.02;
 };
 
@@ -75,8 +75,8 @@ Sound Render(int rate, int bits, double seconds, const std::vector<Note>& notes,
 Sound RefusalSound() {
   // "Uh-uh": two short, dull, falling blips.
   const Timbre dull{9, 1.6, true, 0.004, 9.0, 0.0, 0.025};
-  return Render(22050, 16, 0.34,
-                {{0.0, 0.13, 220, 0.85, 1.0}, {0.16, 0.18, 165, 0.8, 0.9}}, dull, 0.7);
+  return Render(22050, 16, 0.34, {{0.0, 0.13, 220, 0.85, 1.0}, {0.16, 0.18, 165, 0.8, 0.9}}, dull,
+                0.7);
 }
 
 Sound LevelCompleteSound() {
