@@ -29,7 +29,7 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/${RURMISTRZ_APP_ID}.metainfo.xml
 
 # The desktop icon is the program's own window icon, converted at build time.
 # The assets' glob reconfigures the build when the icon appears.
-set(RURMISTRZ_ICON_SOURCE ${PROJECT_SOURCE_DIR}/assets/MAINICON.ico)
+set(RURMISTRZ_ICON_SOURCE ${CMAKE_CURRENT_LIST_DIR}/../assets/MAINICON.ico)
 set(RURMISTRZ_ICON_PNG ${CMAKE_BINARY_DIR}/packaging/rurmistrz.png)
 if(EXISTS ${RURMISTRZ_ICON_SOURCE})
   add_executable(rurmistrz_icotopng ${CMAKE_CURRENT_LIST_DIR}/IcoToPng.cpp)
