@@ -91,6 +91,10 @@ void TApplication::Initialize() {
   OpenSoundDevice();
 }
 
+TApplication::~TApplication() {
+  for (auto& form : forms_) static_cast<void>(form.release());
+}
+
 bool TApplication::Initialized() const {
   return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
 }

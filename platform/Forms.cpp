@@ -223,7 +223,8 @@ void WidgetHandle::SetVisible(bool value) {
 
 void FormHandle::SetVisible(bool value) {
   if (value == visible) {
-    if (value && widget) widget->raise();
+    if (value && widget && QGuiApplication::platformName() != QLatin1String("offscreen"))
+      widget->raise();
     return;
   }
   visible = value;
@@ -237,7 +238,7 @@ void FormHandle::SetVisible(bool value) {
   RunGuarded(TNotifyEvent(form->OnShow));
   if (!visible || !widget) return;
   widget->show();
-  widget->raise();
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) widget->raise();
   widget->activateWindow();
 }
 

@@ -175,6 +175,10 @@ class TTimer {
 
 class TApplication {
  public:
+  // Forms still there when the program ends are left to the system: Qt's own
+  // statics may be gone by then.
+  ~TApplication();
+
   // Starts Qt (on the xcb platform unless QT_QPA_PLATFORM says otherwise), the
   // embedded fonts and the sound device. Call once, before any form.
   void Initialize();

@@ -7,7 +7,9 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWindow>
+#include <functional>
 
 #include "platform/Internal.h"
 #include "platform/Runtime.h"
@@ -15,6 +17,38 @@
 namespace {
 
 Qt::MouseButtons heldButtons = Qt::NoButton;
+
+// Input waits in the event queue as a delivery order and becomes a Qt event only
+// when its turn comes: a Qt 6 mouse event shares its point with the pointing
+// device, so several waiting at once would all end up at the last position.
+class Delivery : public QEvent {
+ public:
+  explicit Delivery(std::function<void()> deliver)
+      : QEvent(QEvent::Type(QEvent::User + 0x5255)), deliver_(std::move(deliver)) {}
+  void Deliver() const { deliver_(); }
+
+ private:
+  std::function<void()> deliver_;
+};
+
+class Courier : public QObject {
+ public:
+  bool event(QEvent* event) override {
+    if (event->type() != QEvent::Type(QEvent::User + 0x5255)) return QObject::event(event);
+    static_cast<Delivery*>(event)->Deliver();
+    return true;
+  }
+};
+
+template <class MakeEvent>
+void Post(QWindow* window, MakeEvent make) {
+  static Courier courier;
+  QCoreApplication::postEvent(&courier, new Delivery([target = QPointer<QWindow>(window), make] {
+    if (!target) return;
+    auto event = make();
+    QCoreApplication::sendEvent(target, &event);
+  }));
+}
 
 Qt::MouseButton QtButton(TMouseButton button) {
   switch (button) {
@@ -42,8 +76,8 @@ void PostMouse(TControl& control, QEvent::Type type, int x, int y, Qt::MouseButt
   const QPoint global = widget->mapToGlobal(QPoint(x, y));
   if (type == QEvent::MouseButtonPress) heldButtons |= button;
   if (type == QEvent::MouseButtonRelease) heldButtons &= ~Qt::MouseButtons(button);
-  QCoreApplication::postEvent(
-      window, new QMouseEvent(type, local, global, button, heldButtons, Qt::NoModifier));
+  const Qt::MouseButtons held = heldButtons;
+  Post(window, [=] { return QMouseEvent(type, local, global, button, held, Qt::NoModifier); });
 }
 
 int KeyCodeOf(char32_t c) {
@@ -68,8 +102,8 @@ void PostKey(TEdit& edit, char32_t c) {
   QWindow* window = WindowOf(edit);
   const QString text = QString::fromUcs4(&c, 1);
   const int key = KeyCodeOf(c);
-  QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
-  QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+  Post(window, [=] { return QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text); });
+  Post(window, [=] { return QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text); });
 }
 
 }  // namespace
@@ -100,5 +134,5 @@ void PressKey(TEdit& edit, char32_t key) {
 }
 
 void RequestClose(TForm& form) {
-  QCoreApplication::postEvent(WindowOf(form), new QCloseEvent);
+  Post(WindowOf(form), [] { return QCloseEvent(); });
 }

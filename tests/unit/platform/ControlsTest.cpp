@@ -1,0 +1,316 @@
+// Controls on a shown form: clicks and mouse events at pixel positions, what a
+// disabled or hidden control does with them, edit boxes, pictures and panels as
+// the composed window shows them, and the system services.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/TestInput.h"
+#include "tests/unit/platform/PlatformTest.h"
+
+namespace {
+
+class Controls : public PlatformTest {};
+
+constexpr TColor kGreen = RGBColor(0, 160, 0);
+constexpr TColor kBlue = RGBColor(0, 0, 200);
+
+TEST_F(Controls, LabelClicksOnReleaseInsideAndNotWhenDisabled) {
+  TForm* form = ShownForm(40, 30, 200, 100);
+  auto* image = new TImage(form);
+  image->SetBounds(0, 0, 200, 100);
+  auto* label = new TLabel(form);
+  label->SetBounds(20, 20, 30, 15);
+  int clicks = 0;
+  std::vector<std::string> imageDowns;
+  label->OnClick = [&] { ++clicks; };
+  image->OnMouseDown = [&](TMouseButton b, int x, int y) {
+    imageDowns.push_back(std::to_string(b) + ":" + std::to_string(x) + "," + std::to_string(y));
+  };
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    int clicks;
+    std::vector<std::string> imageDowns;
+  } cases[] = {
+      {"click inside", [&] { ClickAt(*label, 29, 14); }, 1, {}},
+      {"release outside",
+       [&] {
+         MouseDownAt(*label, 5, 5);
+         MouseUpAt(*label, 40, 5);
+       },
+       0,
+       {}},
+      {"right button", [&] { ClickAt(*label, 5, 5, mbRight); }, 0, {}},
+      {"just outside the label goes to the image", [&] { ClickAt(*label, 30, 5); }, 0, {"0:50,25"}},
+      {"disabled: the picture beneath takes it",
+       [&] {
+         label->SetEnabled(false);
+         ClickAt(*label, 5, 5);
+       },
+       0,
+       {"0:25,25"}},
+      {"hidden",
+       [&] {
+         label->SetEnabled(true);
+         label->Hide();
+         ClickAt(*label, 6, 5);
+       },
+       0,
+       {"0:26,25"}},
+      {"shown again",
+       [&] {
+         label->Show();
+         ClickAt(*label, 0, 0);
+       },
+       1,
+       {}},
+  };
+  for (const auto& c : cases) {
+    clicks = 0;
+    imageDowns.clear();
+    c.act();
+    Application.ProcessMessages();
+    EXPECT_EQ(clicks, c.clicks) << c.what;
+    EXPECT_EQ(imageDowns, c.imageDowns) << c.what;
+  }
+  EXPECT_FALSE(label->Enabled() == false);
+}
+
+TEST_F(Controls, ImageReportsButtonsAndPositionsInItsOwnPixels) {
+  TForm* form = ShownForm(100, 50, 300, 200);
+  auto* panel = new TPanel(form);
+  panel->SetBounds(30, 20, 200, 150);
+  auto* image = new TImage(panel);
+  image->SetBounds(10, 5, 100, 100);
+  std::vector<std::string> log;
+  auto button = [](TMouseButton b) {
+    return b == mbLeft ? "left" : b == mbRight ? "right" : "middle";
+  };
+  image->OnMouseDown = [&](TMouseButton b, int x, int y) {
+    log.push_back(std::string("down ") + button(b) + " " + std::to_string(x) + "," +
+                  std::to_string(y));
+  };
+  image->OnMouseUp = [&](TMouseButton b, int x, int y) {
+    log.push_back(std::string("up ") + button(b) + " " + std::to_string(x) + "," +
+                  std::to_string(y));
+  };
+  image->OnMouseMove = [&](int x, int y) {
+    log.push_back("move " + std::to_string(x) + "," + std::to_string(y));
+  };
+  MouseDownAt(*image, 0, 0);
+  MouseMoveTo(*image, 99, 99);
+  MouseUpAt(*image, 99, 99);
+  ClickAt(*image, 44, 7, mbRight);
+  ClickAt(*image, 3, 4, mbMiddle);
+  Application.ProcessMessages();
+  EXPECT_EQ(log, (std::vector<std::string>{"down left 0,0", "move 99,99", "up left 99,99",
+                                           "down right 44,7", "up right 44,7", "down middle 3,4",
+                                           "up middle 3,4"}));
+  EXPECT_EQ(image->ClientToScreen({1, 2}), (TPoint{100 + 30 + 10 + 1, 50 + 20 + 5 + 2}));
+}
+
+TEST_F(Controls, TheWindowShowsPicturesClippedByPanelsAndPanelsAbovePictures) {
+  TForm* form = ShownForm(0, 0, 60, 40);
+  auto* back = new TImage(form);
+  back->SetBounds(0, 0, 60, 40);
+  // A panel created before a picture of the same parent still lies above it.
+  auto* panel = new TPanel(form);
+  panel->SetBounds(30, 10, 20, 20);
+  auto* front = new TImage(form);
+  front->SetBounds(25, 5, 10, 10);
+  auto* inner = new TImage(panel);
+  inner->SetBounds(-5, 5, 40, 10);  // reaches past the panel on both sides
+
+  back->Canvas().Brush.Color = kGreen;
+  back->Canvas().FillRect(Rect(0, 0, 60, 40));
+  front->Canvas().Brush.Color = clRed;
+  front->Canvas().FillRect(Rect(0, 0, 10, 10));
+  inner->Canvas().Brush.Color = kBlue;
+  inner->Canvas().FillRect(Rect(0, 0, 40, 10));
+  EXPECT_EQ(back->Canvas().Width(), 60) << "the picture is made at the control's size";
+  EXPECT_EQ(inner->Canvas().Height(), 10);
+  Application.ProcessMessages();
+
+  TBitmap shot;
+  form->Grab(shot);
+  ASSERT_EQ(shot.Width(), 60);
+  ASSERT_EQ(shot.Height(), 40);
+  const TCanvas& c = shot.Canvas();
+  EXPECT_EQ(c.Pixel(5, 5), kGreen);
+  EXPECT_EQ(c.Pixel(27, 7), clRed) << "the later picture lies over the earlier one";
+  EXPECT_NE(c.Pixel(31, 11), clRed) << "the panel lies over the picture created after it";
+  EXPECT_EQ(c.Pixel(31, 16), kBlue) << "the panel's picture";
+  EXPECT_EQ(c.Pixel(49, 16), kBlue);
+  EXPECT_EQ(c.Pixel(50, 16), kGreen) << "clipped at the panel's right edge";
+  EXPECT_EQ(c.Pixel(29, 16), kGreen) << "clipped at the panel's left edge";
+
+  // Drawing over part of a picture changes only that part on the window.
+  back->Canvas().Brush.Color = clYellow;
+  back->Canvas().FillRect(Rect(2, 30, 5, 33));
+  Application.ProcessMessages();
+  form->Grab(shot);
+  EXPECT_EQ(shot.Canvas().Pixel(2, 30), clYellow);
+  EXPECT_EQ(shot.Canvas().Pixel(5, 30), kGreen);
+  EXPECT_EQ(shot.Canvas().Pixel(27, 7), clRed);
+}
+
+TEST_F(Controls, HiddenPictureLetsTheOneBelowShow) {
+  TForm* form = ShownForm(0, 0, 20, 20);
+  auto* below = new TImage(form);
+  below->SetBounds(0, 0, 20, 20);
+  auto* above = new TImage(form);
+  above->SetBounds(0, 0, 20, 20);
+  below->Canvas().Brush.Color = kGreen;
+  below->Canvas().FillRect(Rect(0, 0, 20, 20));
+  above->Canvas().Brush.Color = clRed;
+  above->Canvas().FillRect(Rect(0, 0, 20, 20));
+  TBitmap shot;
+  form->Grab(shot);
+  EXPECT_EQ(shot.Canvas().Pixel(10, 10), clRed);
+  above->Hide();
+  EXPECT_FALSE(above->Visible());
+  form->Grab(shot);
+  EXPECT_EQ(shot.Canvas().Pixel(10, 10), kGreen);
+}
+
+struct EditCase {
+  const char* what;
+  std::function<void(TEdit&)> act;
+  std::string text;
+  std::vector<char32_t> offered;
+};
+
+TEST_F(Controls, EditOffersEveryTypedKeyToItsHandler) {
+  const EditCase cases[] = {
+      {"plain typing",
+       [](TEdit& e) { TypeText(e, "Gracz A"); },
+       "Gracz A",
+       {'G', 'r', 'a', 'c', 'z', ' ', 'A'}},
+      {"Polish letters", [](TEdit& e) { TypeText(e, "Żółć"); }, "Żółć", {U'Ż', U'ó', U'ł', U'ć'}},
+      {"characters without a Windows-1250 byte are refused",
+       [](TEdit& e) { TypeText(e, "a日€b"); },
+       "a€b",
+       {'a', U'€', 'b'}},
+      {"the handler swallows digits",
+       [](TEdit& e) { TypeText(e, "a1b2"); },
+       "ab",
+       {'a', '1', 'b', '2'}},
+      {"the handler turns x into y", [](TEdit& e) { TypeText(e, "xox"); }, "yoy", {'x', 'o', 'x'}},
+      {"Enter and Backspace",
+       [](TEdit& e) {
+         TypeText(e, "abc");
+         PressKey(e, 8);
+         PressKey(e, 13);
+       },
+       "ab",
+       {'a', 'b', 'c', 8, 13}},
+      {"the length limit",
+       [](TEdit& e) {
+         e.SetMaxLength(3);
+         TypeText(e, "abcdef");
+       },
+       "abc",
+       {'a', 'b', 'c', 'd', 'e', 'f'}},
+  };
+  TForm* form = ShownForm(0, 0, 200, 50);
+  for (const EditCase& c : cases) {
+    auto edit = std::make_unique<TEdit>(form);
+    edit->SetBounds(5, 5, 150, 20);
+    std::vector<char32_t> offered;
+    edit->OnKeyPress = [&](char32_t& key) {
+      offered.push_back(key);
+      if (key == '1' || key == '2') key = 0;
+      if (key == 'x') key = 'y';
+    };
+    edit->SetFocus();
+    EXPECT_TRUE(edit->Focused());
+    c.act(*edit);
+    Application.ProcessMessages();
+    EXPECT_EQ(edit->Text(), c.text) << c.what;
+    EXPECT_EQ(offered, c.offered) << c.what;
+  }
+}
+
+TEST_F(Controls, EditHandlerThatRaisesLosesTheKey) {
+  TForm* form = ShownForm(0, 0, 200, 50);
+  auto* edit = new TEdit(form);
+  edit->SetText("Ala");
+  edit->OnKeyPress = [](char32_t& key) {
+    if (key == 13) throw EInOutError("Cannot create file");
+  };
+  edit->SetFocus();
+  PressKey(*edit, 13);
+  TypeText(*edit, "!");
+  Application.ProcessMessages();
+  EXPECT_EQ(edit->Text(), "Ala!");
+  EXPECT_EQ(errors, std::vector<std::string>{"Cannot create file"});
+  EXPECT_EQ(edit->MaxLength(), 0);
+}
+
+TEST_F(Controls, ControlsKeepTheirPlaceSizeHintAndState) {
+  TForm* form = Application.CreateForm<TForm>();
+  form->SetBounds(120, 80, 300, 200);
+  auto* label = new TLabel(form);
+  label->SetBounds(7, 8, 9, 10);
+  label->SetLeft(11);
+  label->SetHeight(12);
+  label->SetHint("Minimalizuj");
+  EXPECT_EQ((std::vector<int>{label->Left(), label->Top(), label->Width(), label->Height()}),
+            (std::vector<int>{11, 8, 9, 12}));
+  EXPECT_EQ(label->Hint(), "Minimalizuj");
+  EXPECT_TRUE(label->Visible());
+  EXPECT_TRUE(label->Enabled());
+  label->SetEnabled(false);
+  EXPECT_FALSE(label->Enabled());
+  EXPECT_FALSE(form->Visible()) << "forms start hidden";
+  EXPECT_EQ(form->Left(), 120);
+  EXPECT_EQ(form->Top(), 80);
+  form->SetClientSize(640, 480);
+  EXPECT_EQ(form->Width(), 640);
+  EXPECT_EQ(label->Parent(), form);
+}
+
+TEST_F(Controls, ControlsFreedBeforeTheirParentLeaveIt) {
+  TForm* form = ShownForm(0, 0, 50, 50);
+  auto* panel = new TPanel(form);
+  auto kept = std::make_unique<TLabel>(panel);
+  new TImage(panel);
+  kept.reset();
+  delete panel;  // frees the picture it still holds
+  ClickAt(*form, 5, 5);
+  Application.ProcessMessages();
+  SUCCEED();
+}
+
+TEST_F(Controls, SoundsGoToTheSinkInTests) {
+  std::vector<std::string> heard;
+  SetSoundSink([&](const std::string& name) { heard.push_back(name); });
+  PlayWaveResource("Probe");
+  MessageBeep();
+  EXPECT_EQ(heard, (std::vector<std::string>{"Probe", "<beep>"}));
+  SetSoundSink(nullptr);
+  // On the real (here: dummy) device, known, unknown and repeated sounds play
+  // or stay silent without an error.
+  PlayWaveResource("probe");
+  PlayWaveResource("probe");
+  PlayWaveResource("NoSuchSound");
+  MessageBeep();
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Controls, WorkAreaIconAndCursor) {
+  const TRect screen = GetWorkArea();
+  EXPECT_GT(screen.Width(), 0);
+  EXPECT_GT(screen.Height(), 0);
+  SetWorkAreaOverride(Rect(0, 0, 800, 570));
+  EXPECT_EQ(GetWorkArea(), Rect(0, 0, 800, 570));
+  SetWorkAreaOverride(std::nullopt);
+  EXPECT_EQ(GetWorkArea(), screen);
+  Application.SetIcon("IKONA");
+  EXPECT_THROW(Application.SetIcon("MAINICON"), EResNotFound);
+  GetCursorPos();
+}
+
+}  // namespace
