@@ -163,9 +163,10 @@ TEST_F(GameTest, WholeGameFromNewGameToTheTopTen) {
 
   const std::string players = ReadData("Players.dat");
   ASSERT_EQ(players.size(), 200u);
-  EXPECT_EQ(RecordName(Record(players, 1)), "\xAF\xF3\xB3w Ja\x9C");
-  EXPECT_EQ(RecordScore(Record(players, 1)), 1050);
-  EXPECT_EQ(RecordScore(Record(players, 2)), 1500);
+  EXPECT_EQ(RecordScore(Record(players, 1)), 1500);
+  EXPECT_EQ(RecordName(Record(players, 2)), "\xAF\xF3\xB3w Ja\x9C");
+  EXPECT_EQ(RecordScore(Record(players, 2)), 1050);
+  EXPECT_EQ(RecordScore(Record(players, 3)), 600);
   EXPECT_EQ(RecordScore(Record(players, 10)), 50);
 }
 

@@ -15,7 +15,6 @@ WM_PID=""
 GAME_PID=""
 GAME_DIR=""
 GAME_WID=""
-SHOT_N=0
 
 fail() {
   echo "FAIL [$GAME_TEST]: $*" >&2
@@ -75,7 +74,7 @@ game_start() {
       fail "openbox did not start"
   fi
   GAME_DIR=$(mktemp -d)
-  (cd "$GAME_DIR" && env -u QT_QPA_PLATFORM SDL_AUDIODRIVER=dummy "$GAME_BIN" \
+  (cd "$GAME_DIR" && exec env -u QT_QPA_PLATFORM SDL_AUDIODRIVER=dummy "$GAME_BIN" \
     >"$GAME_DIR.log" 2>&1) &
   GAME_PID=$!
   wait_for 20 sh -c "xdotool search --onlyvisible --pid $GAME_PID" ||
@@ -100,15 +99,9 @@ click() {
 
 # Saves a screenshot of the whole screen; prints its path.
 shot() {
-  SHOT_N=$((SHOT_N + 1))
-  local file="$ARTIFACTS/${GAME_TEST}_$(printf %02d $SHOT_N)_$1.png"
+  local file="$ARTIFACTS/${GAME_TEST}_$1.png"
   import -window root "$file" || fail "screenshot failed"
   echo "$file"
-}
-
-# "r g b" of one pixel of a screenshot.
-pixel() {
-  convert "$1" -format '%[fx:int(255*p{'"$2"','"$3"'}.r)] %[fx:int(255*p{'"$2"','"$3"'}.g)] %[fx:int(255*p{'"$2"','"$3"'}.b)]' info:
 }
 
 # Number of pixels in a region (w h x y) that are yellow text.
@@ -138,4 +131,31 @@ expect_bytes() {
   local got
   got=$(od -An -tx1 -v "$file" | tr -d ' \n')
   [ "$got" = "$expected_hex" ] || fail "$file holds $got, expected $expected_hex"
+}
+
+ASSETS_DIR=${ASSETS_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)/assets}
+
+# Pixels of the screenshot's region (w h x y) that differ by more than a few
+# per cent from the built-in picture's region at (px, py) of the same size.
+differs_from_picture() {
+  local file=$1 w=$2 h=$3 x=$4 y=$5 picture=$6 px=${7:-0} py=${8:-0}
+  local a b
+  a=$(mktemp --suffix=.png)
+  b=$(mktemp --suffix=.png)
+  convert "$file" -crop "${w}x${h}+${x}+${y}" +repage "$a"
+  convert "$ASSETS_DIR/$picture" -crop "${w}x${h}+${px}+${py}" +repage "$b"
+  compare -metric AE -fuzz 6% "$a" "$b" null: 2>&1 || true
+  rm -f "$a" "$b"
+}
+
+# Fails unless the region shows the picture, allowing a few stray pixels for
+# ImageMagick's own JPEG decoding.
+expect_picture() {
+  local what=$1
+  shift
+  local n total
+  n=$(differs_from_picture "$@")
+  total=$(($2 * $3))
+  [ "$n" -le $((total / 100)) ] || fail "$what: $n of $total pixels differ from $6"
+  note "$what shows $6 ($n of $total pixels off)"
 }

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# A first start on a 1024 x 768 screen with a window manager: the files, the
+# main window's pictures, a new game and laid pieces, the top ten (dragged with
+# the right button), the help pages, and the close request that writes the
+# settings.
+GAME_TEST=play
+source "$(dirname "$0")/game_lib.sh"
+
+game_start 1024 768 wm
+
+# Full layout: the 860 x 630 panel centred on the 1024 x 768 work area.
+PX=82 PY=69
+BX=$((PX + 217)) BY=$((PY + 83))
+
+wait_for 5 test -s "$GAME_DIR/Players.dat" || fail "Players.dat was not written"
+[ "$(stat -c %s "$GAME_DIR/Players.dat")" = 200 ] || fail "Players.dat is not 200 bytes"
+expect_bytes "$GAME_DIR/Start.ini" 310d0a310d0a
+
+s=$(shot start)
+expect_picture "backdrop" "$s" 100 $PY 0 0 TloBig.jpg
+expect_picture "backdrop left of the panel" "$s" $PX 100 0 300 TloBig.jpg
+expect_picture "title bar of the panel" "$s" 500 30 $PX $PY TloRurmistrz.jpg
+expect_picture "empty board" "$s" 573 486 $BX $BY Plansza.jpg
+expect_picture "empty queue panel" "$s" 110 115 $((PX + 67)) $((PY + 270)) Kolejne.jpg
+
+# New game: source, outlet and the score 0.
+click $((PX + 91 + 43)) $((PY + 104 + 8)) 1
+s=$(shot new_game)
+n=$(differs_from_picture "$s" 573 486 $BX $BY Plansza.jpg)
+[ "$n" -gt 1000 ] || fail "the board shows no source and outlet ($n pixels differ)"
+expect_picture "score 0" "$s" 25 37 $((PX + 62 + 50)) $((PY + 200)) Cyfry.jpg
+n=$(differs_from_picture "$s" 110 115 $((PX + 67)) $((PY + 270)) Kolejne.jpg)
+[ "$n" -gt 1000 ] || fail "the queue panel shows no pieces"
+
+# Pieces laid on cells that are still empty (the source would start the water).
+laid=0
+for cell in "2 2" "4 9" "11 3" "8 8" "12 10" "6 4"; do
+  set -- $cell
+  cx=$((BX + 44 * ($1 - 1))) cy=$((BY + 44 * ($2 - 1)))
+  before=$(shot "before_cell_$1_$2")
+  n=$(differs_from_picture "$before" 40 40 $((cx + 3)) $((cy + 3)) Plansza.jpg \
+    $((44 * ($1 - 1) + 3)) $((44 * ($2 - 1) + 3)))
+  [ "$n" -lt 20 ] || continue
+  click $((cx + 24)) $((cy + 24)) 0.5
+  after=$(shot "after_cell_$1_$2")
+  n=$(differs_from_picture "$after" 40 40 $((cx + 3)) $((cy + 3)) Plansza.jpg \
+    $((44 * ($1 - 1) + 3)) $((44 * ($2 - 1) + 3)))
+  [ "$n" -gt 100 ] || fail "no piece appeared on cell $1,$2"
+  laid=$((laid + 1))
+  [ $laid -lt 3 ] || break
+done
+[ $laid -ge 3 ] || fail "only $laid pieces could be laid"
+note "laid $laid pieces"
+
+# The top ten: the dialog beside the panel, ten rows of yellow text.
+DX=$((PX + 350)) DY=$((PY + 140))
+click $((PX + 91 + 43)) $((PY + 127 + 8)) 1
+s=$(shot top_ten)
+expect_picture "dialog frame" "$s" 242 20 $DX $((DY + 259)) Statystyka.jpg 0 259
+[ "$(yellow_pixels "$s" 70 12 $((DX + 98)) $((DY + 25)))" -gt 30 ] || fail "no title"
+for i in $(seq 1 10); do
+  y=$((DY + 30 + 20 * i))
+  names=$(yellow_pixels "$s" 100 12 $((DX + 30)) "$y")
+  scores=$(yellow_pixels "$s" 40 12 $((DX + 150)) "$y")
+  [ "$names" -gt 20 ] && [ "$scores" -gt 8 ] || fail "row $i shows no name or score ($names, $scores)"
+done
+note "ten rows of the top ten"
+
+# Dragged by its background with the right button.
+xdotool mousemove --sync $((DX + 12)) $((DY + 150)) mousedown 3
+for step in 1 2 3 4 5; do
+  xdotool mousemove --sync $((DX + 12 + 10 * step)) $((DY + 150 + 6 * step))
+  sleep 0.05
+done
+xdotool mouseup 3
+sleep 0.5
+s=$(shot top_ten_dragged)
+[ "$(yellow_pixels "$s" 70 12 $((DX + 50 + 98)) $((DY + 30 + 25)))" -gt 30 ] ||
+  fail "the dialog did not follow the drag"
+[ "$(yellow_pixels "$s" 30 12 $((DX + 98)) $((DY + 25)))" -eq 0 ] || fail "the dialog stayed"
+click $((DX + 50 + 211)) $((DY + 30 + 27)) 1
+s=$(shot top_ten_closed)
+[ "$(yellow_pixels "$s" 242 279 $((DX + 50)) $((DY + 30)))" -lt 10 ] || fail "the dialog stays"
+
+# Help: page 1 from the main window, then page 2 and page 3 by its entries.
+HX=$(((1024 - 616) / 2)) HY=$(((768 - 428) / 2))
+click $((PX + 716 + 7)) $((PY + 48 + 7)) 1
+expect_picture "help page 1" "$(shot help_1)" 616 428 $HX $HY OProgramie.jpg
+click $((HX + 61 + 44)) $((HY + 87 + 8)) 1
+expect_picture "help page 2" "$(shot help_2)" 616 428 $HX $HY OGrze.jpg
+click $((HX + 60 + 44)) $((HY + 110 + 8)) 1
+expect_picture "help page 3" "$(shot help_3)" 616 428 $HX $HY OAutorze.jpg
+click $((HX + 59 + 40)) $((HY + 149 + 8)) 1
+s=$(shot help_closed)
+n=$(differs_from_picture "$s" 616 428 $HX $HY OAutorze.jpg)
+[ "$n" -gt 100000 ] || fail "the help window stays open"
+click $((PX + 716 + 7)) $((PY + 48 + 7)) 1
+expect_picture "help reopened at page 1" "$(shot help_again)" 616 428 $HX $HY OProgramie.jpg
+click $((HX + 59 + 40)) $((HY + 149 + 8)) 1
+
+# The window manager's close request writes the settings, then the game ends.
+printf '1\n1\n' >"$GAME_DIR/Start.ini"
+xdotool windowactivate --sync "$GAME_WID" || true
+sleep 0.3
+xdotool key --clearmodifiers alt+F4
+wait_game_exit 10
+expect_bytes "$GAME_DIR/Start.ini" 310d0a310d0a
+note "passed"
