@@ -122,6 +122,9 @@ struct WaterCase {
   TDirection exitFlow;
   int pumps;
   int delays;  // in WaterStepDelay
+  // The pause before the exit leg: three delays after a closing strip that
+  // ends the entry leg, four when its last step is followed by the long wait.
+  int pause = 0;
 };
 
 constexpr Box kAcross{2, 15, 40, 27};
@@ -131,7 +134,9 @@ constexpr Box kDownwards{14, 3, 26, 41};
 // 26, from the right column 16, from the bottom row 18; the top entry of bend 5
 // stops at row 25, of bend 7 at row 27. Exit legs run from the centre square to
 // the cell's edge (column 2 or 40, row 3 or 41).
+// clang-format off
 const WaterCase kCases[] = {
+    // name, laid and fixed piece, entry, entry leg, exit leg, exit flow, pumpings, delays, pause
     {"CrossRight", pcCross, pcFixedCross, dirRight, kAcross, {}, 0, 13, 13},
     {"CrossLeft", pcCross, pcFixedCross, dirLeft, kAcross, {}, 0, 13, 13},
     {"CrossDown", pcCross, pcFixedCross, dirDown, kDownwards, {}, 0, 13, 13},
@@ -140,79 +145,16 @@ const WaterCase kCases[] = {
     {"HorizontalLeft", pcHorizontal, pcFixedHorizontal, dirLeft, kAcross, {}, 0, 13, 13},
     {"VerticalDown", pcVertical, pcFixedVertical, dirDown, kDownwards, {}, 0, 13, 13},
     {"VerticalUp", pcVertical, pcFixedVertical, dirUp, kDownwards, {}, 0, 13, 13},
-    {"Bend4Right",
-     pcBendLeftBottom,
-     pcFixedBendLeftBottom,
-     dirRight,
-     {2, 15, 26, 27},
-     Box{14, 28, 26, 41},
-     dirDown,
-     14,
-     15},
-    {"Bend4Up",
-     pcBendLeftBottom,
-     pcFixedBendLeftBottom,
-     dirUp,
-     {14, 18, 26, 41},
-     Box{2, 15, 13, 27},
-     dirLeft,
-     12,
-     15},
-    {"Bend5Right",
-     pcBendLeftTop,
-     pcFixedBendLeftTop,
-     dirRight,
-     {2, 15, 26, 27},
-     Box{14, 3, 26, 14},
-     dirUp,
-     13,
-     15},
-    {"Bend5Down",
-     pcBendLeftTop,
-     pcFixedBendLeftTop,
-     dirDown,
-     {14, 3, 26, 25},
-     Box{2, 15, 13, 27},
-     dirLeft,
-     12,
-     14},
-    {"Bend6Up",
-     pcBendBottomRight,
-     pcFixedBendBottomRight,
-     dirUp,
-     {14, 18, 26, 41},
-     Box{27, 15, 40, 27},
-     dirRight,
-     13,
-     15},
-    {"Bend6Left",
-     pcBendBottomRight,
-     pcFixedBendBottomRight,
-     dirLeft,
-     {16, 15, 40, 27},
-     Box{14, 28, 26, 41},
-     dirDown,
-     14,
-     15},
-    {"Bend7Down",
-     pcBendTopRight,
-     pcFixedBendTopRight,
-     dirDown,
-     {14, 3, 26, 27},
-     Box{27, 15, 40, 27},
-     dirRight,
-     14,
-     15},
-    {"Bend7Left",
-     pcBendTopRight,
-     pcFixedBendTopRight,
-     dirLeft,
-     {16, 15, 40, 27},
-     Box{14, 3, 26, 14},
-     dirUp,
-     13,
-     15},
+    {"Bend4Right", pcBendLeftBottom,  pcFixedBendLeftBottom,  dirRight, {2, 15, 26, 27},  Box{14, 28, 26, 41}, dirDown,  14, 15, 3},
+    {"Bend4Up",    pcBendLeftBottom,  pcFixedBendLeftBottom,  dirUp,    {14, 18, 26, 41}, Box{2, 15, 13, 27},  dirLeft,  12, 15, 4},
+    {"Bend5Right", pcBendLeftTop,     pcFixedBendLeftTop,     dirRight, {2, 15, 26, 27},  Box{14, 3, 26, 14},  dirUp,    13, 15, 3},
+    {"Bend5Down",  pcBendLeftTop,     pcFixedBendLeftTop,     dirDown,  {14, 3, 26, 25},  Box{2, 15, 13, 27},  dirLeft,  12, 14, 3},
+    {"Bend6Up",    pcBendBottomRight, pcFixedBendBottomRight, dirUp,    {14, 18, 26, 41}, Box{27, 15, 40, 27}, dirRight, 13, 15, 4},
+    {"Bend6Left",  pcBendBottomRight, pcFixedBendBottomRight, dirLeft,  {16, 15, 40, 27}, Box{14, 28, 26, 41}, dirDown,  14, 15, 3},
+    {"Bend7Down",  pcBendTopRight,    pcFixedBendTopRight,    dirDown,  {14, 3, 26, 27},  Box{27, 15, 40, 27}, dirRight, 14, 15, 3},
+    {"Bend7Left",  pcBendTopRight,    pcFixedBendTopRight,    dirLeft,  {16, 15, 40, 27}, Box{14, 3, 26, 14},  dirUp,    13, 15, 3},
 };
+// clang-format on
 
 // The centre patch as the stretching copy makes it from the "Zalamania" frame.
 std::unique_ptr<TBitmap> ExpectedPatch(TPieceCode laid) {
@@ -304,7 +246,7 @@ TEST_F(WaterTest, EveryPieceAndEntryRunsItsStripsInOrder) {
         }
 
       // Strip by strip: the entry leg grows from the inflow side one strip per
-      // pumping; after one long pause the patch is in and the exit leg grows.
+      // pumping; after the long pause the patch is in and the exit leg grows.
       const PixelSet entryAndCentre = [&] {
         PixelSet s = SetOf(w.entryLeg);
         const PixelSet centre = SetOf(kCentre);
@@ -321,7 +263,7 @@ TEST_F(WaterTest, EveryPieceAndEntryRunsItsStripsInOrder) {
         if (!inExit && !exitPart.empty()) {
           inExit = true;
           ASSERT_TRUE(w.exitLeg.has_value());
-          EXPECT_EQ(gap, 4 * d);
+          EXPECT_EQ(gap, w.pause * d);
           EXPECT_EQ(WaterOf(frames[k - 1].cell), SetOf(w.entryLeg)) << "entry leg not whole";
           EXPECT_TRUE(ShowsPatch(frames[k].cell, w.laid));
           previous = 0;
