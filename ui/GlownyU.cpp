@@ -120,7 +120,9 @@ void TFGlowny::PrepareMainWindow() {
   Randomize();
 }
 
-bool TFGlowny::CompactLayout() const { return Width() == CompactWidth; }
+bool TFGlowny::CompactLayout() const {
+  return Width() == CompactWidth;
+}
 
 void TFGlowny::ApplyLayout() {
   const TRect area = GetWorkArea();
@@ -142,9 +144,9 @@ void TFGlowny::PlaceControls(bool compact) {
   // The compact places are the full ones less the shifts, except LPomoc's left
   // and the tops of PWynik and PPlansza, which the compact background needs.
   const TPlacement placements[] = {
-      {&LClose, 748, 48, 718, 4},        {&LMinimize, 731, 48, 701, 4},
-      {&LPomoc, 716, 48, 684, 4},        {&LNowaGra, 91, 104, 61, 60},
-      {&LStatystyka, 91, 127, 61, 83},   {&LAbout, 91, 156, 61, 112},
+      {&LClose, 748, 48, 718, 4},          {&LMinimize, 731, 48, 701, 4},
+      {&LPomoc, 716, 48, 684, 4},          {&LNowaGra, 91, 104, 61, 60},
+      {&LStatystyka, 91, 127, 61, 83},     {&LAbout, 91, 156, 61, 112},
       {&PWynik, NoLeft, 200, NoLeft, 157}, {&PPlansza, 217, 83, 187, 40},
       {&PKolejne, 67, 270, 37, 226},
   };
@@ -192,11 +194,17 @@ void TFGlowny::FormShow() {
   RunGuarded(LoadPlayers);
 }
 
-void TFGlowny::FormClose() { SaveSettings(); }
+void TFGlowny::FormClose() {
+  SaveSettings();
+}
 
-void TFGlowny::FormDestroy() { FreeAssets(); }
+void TFGlowny::FormDestroy() {
+  FreeAssets();
+}
 
-void TFGlowny::LNowaGraClick() { NewGame(); }
+void TFGlowny::LNowaGraClick() {
+  NewGame();
+}
 
 void TFGlowny::LStatystykaClick() {
   Game.StatsMode = smRanking;
@@ -208,9 +216,13 @@ void TFGlowny::LAboutClick() {
   FStatystyka->ShowStatsDialog();
 }
 
-void TFGlowny::LPomocClick() { FPomoc->ShowHelpPage(1); }
+void TFGlowny::LPomocClick() {
+  FPomoc->ShowHelpPage(1);
+}
 
-void TFGlowny::LMinimizeClick() { Application.Minimize(); }
+void TFGlowny::LMinimizeClick() {
+  Application.Minimize();
+}
 
 void TFGlowny::LCloseClick() {
   Game.Closing = true;
@@ -222,8 +234,14 @@ void TFGlowny::LCloseClick() {
   }
 }
 
-void TFGlowny::ImPlanszaMouseDown(TMouseButton, int x, int y) { BoardPress(x, y); }
+void TFGlowny::ImPlanszaMouseDown(TMouseButton, int x, int y) {
+  BoardPress(x, y);
+}
 
-void TFGlowny::TCzasTimer() { CountdownStep(); }
+void TFGlowny::TCzasTimer() {
+  CountdownStep();
+}
 
-void TFGlowny::TWodaTimer() { StartWater(); }
+void TFGlowny::TWodaTimer() {
+  StartWater();
+}

@@ -10,7 +10,9 @@ constexpr int PageWidth = 616;
 constexpr int PageHeight = 428;
 constexpr const char* PagePictures[] = {"OProgramie", "OGrze", "OAutorze"};
 
-bool IsPage(int page) { return page >= 1 && page <= 3; }
+bool IsPage(int page) {
+  return page >= 1 && page <= 3;
+}
 
 }  // namespace
 
@@ -46,12 +48,22 @@ void TFPomoc::DrawHelpPage(int page) {
   ImPomoc.Canvas().Draw(0, 0, picture);
 }
 
-void TFPomoc::FormShow() { CenterOnScreen(); }
+void TFPomoc::FormShow() {
+  CenterOnScreen();
+}
 
-void TFPomoc::LOProgramieClick() { ShowHelpPage(1); }
+void TFPomoc::LOProgramieClick() {
+  ShowHelpPage(1);
+}
 
-void TFPomoc::LOGrzeClick() { ShowHelpPage(2); }
+void TFPomoc::LOGrzeClick() {
+  ShowHelpPage(2);
+}
 
-void TFPomoc::LOAutorzeClick() { ShowHelpPage(3); }
+void TFPomoc::LOAutorzeClick() {
+  ShowHelpPage(3);
+}
 
-void TFPomoc::LZamknijClick() { Close(); }
+void TFPomoc::LZamknijClick() {
+  Close();
+}

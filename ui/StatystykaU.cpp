@@ -144,9 +144,9 @@ void TFStatystyka::DrawRanking() {
 
 void TFStatystyka::DrawGameOver(bool qualifies) {
   static const TTextLine qualifying[] = {
-      {60, "Twój wynik jest bardzo wysoki"},      {80, "i kwalifikuje Cię do wpisania"},
-      {100, "na listę dziesięciu najlepszych"},   {120, " graczy. Gratulacje."},
-      {150, "Podaj imię, pod którym chcesz"},     {170, "być uwieczniony na liście graczy."},
+      {60, "Twój wynik jest bardzo wysoki"},    {80, "i kwalifikuje Cię do wpisania"},
+      {100, "na listę dziesięciu najlepszych"}, {120, " graczy. Gratulacje."},
+      {150, "Podaj imię, pod którym chcesz"},   {170, "być uwieczniony na liście graczy."},
   };
   static const TTextLine notQualifying[] = {
       {60, "Twój wynik niestety nie"},          {80, "kwalifikuje Cię do wpisania"},
@@ -186,12 +186,9 @@ void TFStatystyka::DrawLevelDone() {
 
 void TFStatystyka::DrawAbout() {
   static const TTextLine lines[] = {
-      {70, "\"Rurmistrz v\" - ver. 1.0"},
-      {90, "Autor: Zespół Rurmistrza"},
-      {110, "e-mail: rurmistrz@example.org"},
-      {130, "https://rurmistrz.example.org"},
-      {160, "Autor życzy przyjemnej zabawy"},
-      {190, "                    Z poważaniem"},
+      {70, "\"Rurmistrz v\" - ver. 1.0"},     {90, "Autor: Zespół Rurmistrza"},
+      {110, "e-mail: rurmistrz@example.org"}, {130, "https://rurmistrz.example.org"},
+      {160, "Autor życzy przyjemnej zabawy"}, {190, "                    Z poważaniem"},
   };
   BeginTexts("O programie", 85, 30);
   for (const TTextLine& line : lines) ImStatystyka.Canvas().TextOut(40, line.Y, line.Text);
@@ -231,7 +228,9 @@ void TFStatystyka::EPseudoGraczaKeyPress(char32_t& key) {
   SaveNickname();
 }
 
-void TFStatystyka::LPseudoGraczaClick() { SaveNickname(); }
+void TFStatystyka::LPseudoGraczaClick() {
+  SaveNickname();
+}
 
 void TFStatystyka::LCloseStatystykaClick() {
   if (Game.Closing) {
@@ -264,4 +263,6 @@ void TFStatystyka::ImStatystykaMouseMove(int, int) {
   dragFrom_ = now;
 }
 
-void TFStatystyka::ImStatystykaMouseUp(TMouseButton, int, int) { dragging_ = false; }
+void TFStatystyka::ImStatystykaMouseUp(TMouseButton, int, int) {
+  dragging_ = false;
+}

@@ -12,8 +12,7 @@ class DialogsTest : public GameWindows {
     Game.StatsMode = mode;
     WhenShown(*FStatystyka, [inside] {
       inside();
-      if (FStatystyka->Visible() && !Application.Terminated())
-        Click(FStatystyka->LCloseStatystyka);
+      if (FStatystyka->Visible() && !Application.Terminated()) Click(FStatystyka->LCloseStatystyka);
     });
     FStatystyka->ShowStatsDialog();
   }
@@ -61,14 +60,13 @@ struct ViewCase {
 };
 
 std::vector<ViewCase> ViewCases() {
-  const std::vector<TextLine> gameOverQualifying = {
-      {85, 30, "Koniec gry", true},
-      {50, 60, "Twój wynik jest bardzo wysoki"},
-      {50, 80, "i kwalifikuje Cię do wpisania"},
-      {50, 100, "na listę dziesięciu najlepszych"},
-      {50, 120, " graczy. Gratulacje."},
-      {50, 150, "Podaj imię, pod którym chcesz"},
-      {50, 170, "być uwieczniony na liście graczy."}};
+  const std::vector<TextLine> gameOverQualifying = {{85, 30, "Koniec gry", true},
+                                                    {50, 60, "Twój wynik jest bardzo wysoki"},
+                                                    {50, 80, "i kwalifikuje Cię do wpisania"},
+                                                    {50, 100, "na listę dziesięciu najlepszych"},
+                                                    {50, 120, " graczy. Gratulacje."},
+                                                    {50, 150, "Podaj imię, pod którym chcesz"},
+                                                    {50, 170, "być uwieczniony na liście graczy."}};
   const std::vector<TextLine> gameOverNot = {{85, 30, "Koniec gry", true},
                                              {50, 60, "Twój wynik niestety nie"},
                                              {50, 80, "kwalifikuje Cię do wpisania"},
@@ -119,8 +117,8 @@ TEST_F(DialogsTest, EachViewDrawsItsTextsAndShowsItsPanels) {
     ShowView(v.mode, [&] {
       seen = true;
       const auto expected = ExpectedView(v.lines);
-      EXPECT_TRUE(SameBlock(FStatystyka->ImStatystyka.Canvas(), 0, 0, expected->Canvas(), 0, 0,
-                            242, 279));
+      EXPECT_TRUE(
+          SameBlock(FStatystyka->ImStatystyka.Canvas(), 0, 0, expected->Canvas(), 0, 0, 242, 279));
       EXPECT_EQ(FStatystyka->PPseudoGracza.Visible(), v.namePanel);
       EXPECT_EQ(FStatystyka->PNastepnyPoziom.Visible(), v.nextPanel);
       if (v.namePanel) {
@@ -150,8 +148,7 @@ TEST_F(DialogsTest, PanelsShowTheirPicturesOverTheView) {
     TBitmap shot;
     FStatystyka->Grab(shot);
     EXPECT_TRUE(SameBlock(shot.Canvas(), 40, 225, next->Canvas(), 0, 0, 161, 33));
-    EXPECT_TRUE(SameBlock(shot.Canvas(), 0, 0, FStatystyka->ImStatystyka.Canvas(), 0, 0, 242,
-                          220));
+    EXPECT_TRUE(SameBlock(shot.Canvas(), 0, 0, FStatystyka->ImStatystyka.Canvas(), 0, 0, 242, 220));
   });
 }
 

@@ -11,7 +11,9 @@ constexpr TPosition kSource{3, 5};
 constexpr TPosition kOutlet{7, 5};
 
 // Frame of a piece code in the piece sheet.
-int PieceFrame(TPieceCode piece) { return piece - 1; }
+int PieceFrame(TPieceCode piece) {
+  return piece - 1;
+}
 
 struct PressCase {
   int x, y;
@@ -26,8 +28,8 @@ TEST_F(GameTest, BoardPressesLayTheCurrentPieceOnTheCellUnderThem) {
   Click(FGlowny->LNowaGra);
   BuildBoard({13, 1}, pcSourceDown, {12, 11}, pcOutletDown);
   const PressCase presses[] = {
-      {0, 0, mbLeft, {1, 1}},    {1, 100, mbLeft, {1, 3}},    {46, 0, mbLeft, {2, 1}},
-      {45, 45, mbRight, {1, 1}}, {90, 46, mbRight, {3, 2}},   {533, 485, mbMiddle, {13, 11}},
+      {0, 0, mbLeft, {1, 1}},      {1, 100, mbLeft, {1, 3}},  {46, 0, mbLeft, {2, 1}},
+      {45, 45, mbRight, {1, 1}},   {90, 46, mbRight, {3, 2}}, {533, 485, mbMiddle, {13, 11}},
       {300, 200, mbRight, {7, 5}},
   };
   const TPieceCode pieces[] = {pcCross, pcVertical, pcBendLeftTop};
@@ -87,14 +89,15 @@ TEST_F(GameTest, WholeGameFromNewGameToTheTopTen) {
 
   // While the water is in cell 5, the last piece goes in ahead of it.
   bool laidAhead = false;
-  When([] { return Board.Cell(5, 5).Locked == 1; }, [&] {
-    EXPECT_TRUE(Game.WaterFlowing);
-    EXPECT_FALSE(CellShowsFrame(4, 5, *PieceSheet, PieceFrame(pcHorizontal)))
-        << "the passed cell shows water";
-    EXPECT_TRUE(CellShowsFrame(kSource.Column, kSource.Row, *FloodedSheet, 3));
-    LayPiece(6, 5, pcHorizontal);
-    laidAhead = Board.Cell(6, 5).Piece == pcHorizontal;
-  });
+  When([] { return Board.Cell(5, 5).Locked == 1; },
+       [&] {
+         EXPECT_TRUE(Game.WaterFlowing);
+         EXPECT_FALSE(CellShowsFrame(4, 5, *PieceSheet, PieceFrame(pcHorizontal)))
+             << "the passed cell shows water";
+         EXPECT_TRUE(CellShowsFrame(kSource.Column, kSource.Row, *FloodedSheet, 3));
+         LayPiece(6, 5, pcHorizontal);
+         laidAhead = Board.Cell(6, 5).Piece == pcHorizontal;
+       });
   bool levelViewSeen = false;
   WhenShown(*FStatystyka, [&] {
     levelViewSeen = true;
@@ -132,8 +135,8 @@ TEST_F(GameTest, WholeGameFromNewGameToTheTopTen) {
   EXPECT_EQ(FGlowny->PWynik.Width(), 100);
   for (int i = 0; i < 4; ++i) {
     const int digit = "1050"[i] - '0';
-    EXPECT_TRUE(SameBlock(FGlowny->ImWynik.Canvas(), 25 * i, 0, digits->Canvas(), 25 * digit, 0,
-                          25, 37));
+    EXPECT_TRUE(
+        SameBlock(FGlowny->ImWynik.Canvas(), 25 * i, 0, digits->Canvas(), 25 * digit, 0, 25, 37));
   }
 
   // A spill: the water leaves the source into an empty cell.

@@ -8,9 +8,13 @@
 namespace {
 
 // The middle of a control, in its own pixels.
-TPoint Middle(const TControl& control) { return {control.Width() / 2, control.Height() / 2}; }
+TPoint Middle(const TControl& control) {
+  return {control.Width() / 2, control.Height() / 2};
+}
 
-TPoint CellMiddle(int column, int row) { return {2 + 44 * (column - 1) + 22, 2 + 44 * (row - 1) + 22}; }
+TPoint CellMiddle(int column, int row) {
+  return {2 + 44 * (column - 1) + 22, 2 + 44 * (row - 1) + 22};
+}
 
 // Gives up after this much virtual time, so that a loop waiting for the action
 // ends with a failure rather than with a day of polling.
@@ -138,8 +142,8 @@ std::unique_ptr<TBitmap> Picture(const std::string& name, int width, int height)
       const TColor e = expected.Pixel(sx + i, sy + j);
       if (a != e)
         return ::testing::AssertionFailure()
-               << "pixel (" << x + i << ", " << y + j << ") is " << std::hex << a
-               << ", expected " << e << " from (" << std::dec << sx + i << ", " << sy + j << ")";
+               << "pixel (" << x + i << ", " << y + j << ") is " << std::hex << a << ", expected "
+               << e << " from (" << std::dec << sx + i << ", " << sy + j << ")";
     }
   return ::testing::AssertionSuccess();
 }

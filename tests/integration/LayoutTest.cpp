@@ -14,8 +14,8 @@ struct PanelCase {
 
 TEST_F(LayoutTest, PanelIsCentredAndTheCompactLayoutNeedsExactly800) {
   const PanelCase cases[] = {
-      {800, 572, true, 0, 3},      {800, 573, true, 0, 3},     {800, 575, true, 0, 5},
-      {1024, 738, false, 82, 54},  {1024, 739, false, 82, 54}, {1024, 741, false, 82, 56},
+      {800, 572, true, 0, 3},      {800, 573, true, 0, 3},      {800, 575, true, 0, 5},
+      {1024, 738, false, 82, 54},  {1024, 739, false, 82, 54},  {1024, 741, false, 82, 56},
       {799, 600, false, -30, -15}, {801, 600, false, -30, -15},
   };
   for (const PanelCase& c : cases) {
@@ -57,10 +57,9 @@ struct PlaceCase {
 // The compact places of LPomoc (left), PWynik and PPlansza (tops) are not the
 // full ones less the shifts.
 const PlaceCase kPlaces[] = {
-    {"LClose", 748, 48, 718, 4},       {"LMinimize", 731, 48, 701, 4},
-    {"LPomoc", 716, 48, 684, 4},       {"LNowaGra", 91, 104, 61, 60},
-    {"LStatystyka", 91, 127, 61, 83},  {"LAbout", 91, 156, 61, 112},
-    {"PPlansza", 217, 83, 187, 40},    {"PKolejne", 67, 270, 37, 226},
+    {"LClose", 748, 48, 718, 4},    {"LMinimize", 731, 48, 701, 4},   {"LPomoc", 716, 48, 684, 4},
+    {"LNowaGra", 91, 104, 61, 60},  {"LStatystyka", 91, 127, 61, 83}, {"LAbout", 91, 156, 61, 112},
+    {"PPlansza", 217, 83, 187, 40}, {"PKolejne", 67, 270, 37, 226},
 };
 
 TControl& ControlNamed(const std::string& name) {

@@ -22,20 +22,21 @@ TEST_F(NestingTest, LevelEndsUnderTheOpenTopTenAndItsViewReplacesIt) {
   bool rankingSeen = false;
   WhenShown(*FStatystyka, [&] { rankingSeen = Game.StatsMode == smRanking; });
   bool outcomeSeen = false;
-  When([] { return Game.StatsMode == smLevelDone && FStatystyka->Visible(); }, [&] {
-    outcomeSeen = true;
-    EXPECT_FALSE(Game.GameActive);
-    EXPECT_EQ(Game.PipeLength, 3);
-    EXPECT_TRUE(FStatystyka->PNastepnyPoziom.Visible());
-    EXPECT_TRUE(FStatystyka->IsModal());
-    EXPECT_EQ(sounds_, std::vector<std::string>{"Komplet"});
-    EXPECT_EQ(FStatystyka->Left(), FGlowny->PTlo.Left() + 350);
-    // The level-complete texts, not the ranking's.
-    EXPECT_GT(YellowPixels(FStatystyka->ImStatystyka.Canvas(), 50, 160, 150, 35), 0);
-    EXPECT_EQ(YellowPixels(FStatystyka->ImStatystyka.Canvas(), 98, 25, 20, 4), 0);
-    EXPECT_FALSE(FGlowny->LNowaGra.Enabled());
-    Click(FStatystyka->LCloseStatystyka);
-  });
+  When([] { return Game.StatsMode == smLevelDone && FStatystyka->Visible(); },
+       [&] {
+         outcomeSeen = true;
+         EXPECT_FALSE(Game.GameActive);
+         EXPECT_EQ(Game.PipeLength, 3);
+         EXPECT_TRUE(FStatystyka->PNastepnyPoziom.Visible());
+         EXPECT_TRUE(FStatystyka->IsModal());
+         EXPECT_EQ(sounds_, std::vector<std::string>{"Komplet"});
+         EXPECT_EQ(FStatystyka->Left(), FGlowny->PTlo.Left() + 350);
+         // The level-complete texts, not the ranking's.
+         EXPECT_GT(YellowPixels(FStatystyka->ImStatystyka.Canvas(), 50, 160, 150, 35), 0);
+         EXPECT_EQ(YellowPixels(FStatystyka->ImStatystyka.Canvas(), 98, 25, 20, 4), 0);
+         EXPECT_FALSE(FGlowny->LNowaGra.Enabled());
+         Click(FStatystyka->LCloseStatystyka);
+       });
   const std::int64_t opened = ClockNow();
   Click(FGlowny->LStatystyka);
   EXPECT_TRUE(rankingSeen);
@@ -66,13 +67,14 @@ TEST_F(NestingTest, SpillUnderTheOpenAboutViewShowsGameOver) {
   Click(FGlowny->LNowaGra);
   BuildBoard({3, 5}, pcSourceRight, {7, 5}, pcOutletRight);
   bool outcomeSeen = false;
-  When([] { return Game.StatsMode == smGameOver && FStatystyka->Visible(); }, [&] {
-    outcomeSeen = true;
-    EXPECT_FALSE(FStatystyka->PPseudoGracza.Visible());
-    EXPECT_FALSE(FStatystyka->PNastepnyPoziom.Visible());
-    EXPECT_EQ(sounds_, std::vector<std::string>{"Zrzarte"});
-    Click(FStatystyka->LCloseStatystyka);
-  });
+  When([] { return Game.StatsMode == smGameOver && FStatystyka->Visible(); },
+       [&] {
+         outcomeSeen = true;
+         EXPECT_FALSE(FStatystyka->PPseudoGracza.Visible());
+         EXPECT_FALSE(FStatystyka->PNastepnyPoziom.Visible());
+         EXPECT_EQ(sounds_, std::vector<std::string>{"Zrzarte"});
+         Click(FStatystyka->LCloseStatystyka);
+       });
   Click(FGlowny->LAbout);
   EXPECT_TRUE(outcomeSeen);
   EXPECT_FALSE(FStatystyka->Visible());
@@ -98,10 +100,11 @@ TEST_F(NestingTest, DialogOpenedInsideTheWaterRunHoldsTheWater) {
     });
   });
   bool outcomeSeen = false;
-  When([] { return Game.StatsMode == smLevelDone && FStatystyka->Visible(); }, [&] {
-    outcomeSeen = true;
-    Click(FStatystyka->LCloseStatystyka);
-  });
+  When([] { return Game.StatsMode == smLevelDone && FStatystyka->Visible(); },
+       [&] {
+         outcomeSeen = true;
+         Click(FStatystyka->LCloseStatystyka);
+       });
   AdvanceClock(1000);
   EXPECT_EQ(lengthWhenOpened, 1);
   EXPECT_TRUE(outcomeSeen);
@@ -115,13 +118,14 @@ TEST_F(NestingTest, DialogOpenedInsideTheWaterRunHoldsTheWater) {
 TEST_F(NestingTest, LevelEndsUnderTheOpenHelpWindow) {
   StartLevel();
   bool outcomeSeen = false;
-  When([] { return FStatystyka->Visible(); }, [&] {
-    outcomeSeen = true;
-    EXPECT_EQ(Game.StatsMode, smLevelDone);
-    EXPECT_TRUE(FPomoc->Visible());
-    Click(FStatystyka->LCloseStatystyka);
-    Click(FPomoc->LZamknij);
-  });
+  When([] { return FStatystyka->Visible(); },
+       [&] {
+         outcomeSeen = true;
+         EXPECT_EQ(Game.StatsMode, smLevelDone);
+         EXPECT_TRUE(FPomoc->Visible());
+         Click(FStatystyka->LCloseStatystyka);
+         Click(FPomoc->LZamknij);
+       });
   Click(FGlowny->LPomoc);
   EXPECT_TRUE(outcomeSeen);
   EXPECT_FALSE(FPomoc->Visible());
@@ -145,10 +149,11 @@ TEST_F(NestingTest, NewGameDuringTheWaterRunIsRefused) {
   Click(FGlowny->LNowaGra);
   EXPECT_EQ(Game.WaterHead, source);
   EXPECT_TRUE(FGlowny->TWoda.Enabled());
-  When([] { return Game.WaterFlowing; }, [&] {
-    Click(FGlowny->LNowaGra);
-    EXPECT_TRUE(Game.WaterFlowing);
-  });
+  When([] { return Game.WaterFlowing; },
+       [&] {
+         Click(FGlowny->LNowaGra);
+         EXPECT_TRUE(Game.WaterFlowing);
+       });
   WhenShown(*FStatystyka, [] { Click(FStatystyka->LCloseStatystyka); });
   AdvanceClock(1000);
   EXPECT_FALSE(Game.GameActive);

@@ -13,7 +13,8 @@ TEST_F(StartUpTest, FirstStartWritesBothFilesAndWaitsForANewGame) {
   const std::string players = ReadData("Players.dat");
   ASSERT_EQ(players.size(), 200u);
   const std::int32_t scores[] = {1500, 600, 400, 400, 250, 150, 100, 100, 50, 50};
-  for (int rank = 1; rank <= 10; ++rank) EXPECT_EQ(RecordScore(Record(players, rank)), scores[rank - 1]);
+  for (int rank = 1; rank <= 10; ++rank)
+    EXPECT_EQ(RecordScore(Record(players, rank)), scores[rank - 1]);
   EXPECT_EQ(QualifyingScore, 50);
   EXPECT_EQ(StartDirectory, GetCurrentDir());
   EXPECT_EQ(SoundOn, 1);
