@@ -1,0 +1,517 @@
+#!/usr/bin/env bash
+# Runs every benchmark of the game and writes bench/RESULTS.md. Each figure of
+# the game is measured in this one run beside the same figure of a minimal Qt 6
+# program (bench/reference), on a private Xvfb screen of 1024 x 768:
+#   1. idle CPU during a level's countdown        4. start-up to the first frame
+#   2. CPU while the water runs (level driver)     5. peak resident memory
+#   3. punctuality of the water, cell by cell      6. click on the board to piece shown
+# and then bench/water_step.sh when it is there. Builds what it needs into
+# build-bench. Exits non-zero only when something could not be measured; a
+# missed target is reported as missed.
+# Usage: bench/run.sh   (defaults: RUNS=10 start-ups each, IDLE_SECONDS=30,
+#                       PIPE_ROWS=8, WATER_STEP=1 to run bench/water_step.sh)
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build-bench"
+results="$root/bench/RESULTS.md"
+runs=${RUNS:-10}
+idle_seconds=${IDLE_SECONDS:-30}
+pipe_rows=${PIPE_ROWS:-8}
+screen_w=1024
+screen_h=768
+
+game="$build/rurmistrz"
+reference="$build/bench/reference/bench_reference"
+probe="$build/bench/xprobe"
+level_run="$build/bench/level_run_bench"
+level_run_paced="$build/bench/level_run_paced_bench"
+
+work=$(mktemp -d)
+started=()   # processes this script started and must end
+failures=()  # what could not be measured
+rows=()      # lines of the results table
+details=()   # lines of the details section
+
+cleanup() {
+  local pid
+  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+log() { printf '%s\n' "$*" >&2; }
+fail() {
+  log "could not measure: $*"
+  failures+=("$*")
+}
+
+# --- Building and the screen --------------------------------------------------------
+
+build_targets() {
+  if [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  fi
+  cmake --build "$build" -j 2 --target rurmistrz bench_reference xprobe level_run_bench \
+    level_run_paced_bench \
+    >"$work/build.log" 2>&1 || {
+    cat "$work/build.log" >&2
+    exit 1
+  }
+}
+
+free_display() {
+  local n
+  for n in $(seq 40 99); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+      echo ":$n"
+      return
+    fi
+  done
+  return 1
+}
+
+start_screen() {
+  DISPLAY=$(free_display)
+  export DISPLAY
+  Xvfb "$DISPLAY" -screen 0 "${screen_w}x${screen_h}x24" -br -nolisten tcp >/dev/null 2>&1 &
+  started+=("$!")
+  local _
+  for _ in $(seq 100); do
+    [ -e "/tmp/.X11-unix/X${DISPLAY#:}" ] && return
+    sleep 0.1
+  done
+  log "Xvfb did not start"
+  exit 1
+}
+
+# --- Arithmetic ---------------------------------------------------------------------
+
+calc() { awk "BEGIN { printf \"%.${2:-2}f\", $1 }"; }
+# Round(x / 2) with the half going to the even neighbour, as the layout does.
+half_even() {
+  local n=$1 q
+  q=$(((n - (n % 2 + 2) % 2) / 2))
+  if [ $((n % 2)) -ne 0 ] && [ $((q % 2)) -ne 0 ]; then q=$((q + 1)); fi
+  echo "$q"
+}
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END {
+  if (NR % 2) printf "%.2f", v[(NR + 1) / 2]; else printf "%.2f", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+verdict() { if awk "BEGIN { exit !($1) }"; then echo met; else echo MISSED; fi; }
+
+# --- Where things are on the screen (the full layout, centred in the work area) -----
+
+panel_left=$(half_even $((screen_w - 860)))
+panel_top=$(half_even $((screen_h - 630)))
+board_left=$((panel_left + 217))
+board_top=$((panel_top + 83))
+queue_left=$((panel_left + 67))
+queue_top=$((panel_top + 270))
+new_game=("$((panel_left + 91 + 43))" "$((panel_top + 104 + 8))")
+top_ten=("$((panel_left + 91 + 43))" "$((panel_top + 127 + 8))")
+help_label=("$((panel_left + 716 + 7))" "$((panel_top + 48 + 7))")
+dialog_left=$((panel_left + 350))
+dialog_top=$((panel_top + 140))
+dialog_close=("$((dialog_left + 201 + 10))" "$((dialog_top + 17 + 10))")
+help_left=$(((screen_w - 616) / 2))
+help_top=$(((screen_h - 428) / 2))
+help_close=("$((help_left + 59 + 40))" "$((help_top + 149 + 8))")
+
+# Points that a complete first frame paints: the backdrop, the main background,
+# the board and the queue panel; the reference paints the whole screen.
+game_points=(10 10 $((screen_w - 10)) $((screen_h - 10)) $((panel_left + 120)) $((panel_top + 480))
+  $((board_left + 22)) $((board_top + 22)) $((board_left + 286)) $((board_top + 242))
+  $((queue_left + 55)) $((queue_top + 57)))
+reference_points=(10 10 $((screen_w / 2)) $((screen_h / 2)) $((screen_w - 10)) $((screen_h - 10)))
+
+cell_centre() { echo "$((board_left + ($1 - 1) * 44 + 22)) $((board_top + ($2 - 1) * 44 + 22))"; }
+# The inside of a cell, clear of the lines it shares with its neighbours.
+cell_inside() { echo "$((board_left + ($1 - 1) * 44 + 2)) $((board_top + ($2 - 1) * 44 + 2)) 41 41"; }
+
+# --- Programs -----------------------------------------------------------------------
+
+# Starts a program in the scratch directory (the game keeps its files in the
+# current directory); its pid goes to launched.
+launched=""
+launch() {
+  (cd "$work" && exec "$@") >/dev/null 2>>"$work/programs.log" &
+  launched=$!
+  started+=("$launched")
+}
+
+end_program() {
+  kill "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
+
+# Samples the points until two samples a second apart agree and none shows the
+# bare screen; prints them as X,Y,RRGGBB.
+settled_colours() {
+  local previous="" now _
+  for _ in $(seq 30); do
+    now=$("$probe" sample "$@")
+    if [ "$now" = "$previous" ] && ! grep -q ',000000$' <<<"$now"; then
+      echo "$now"
+      return
+    fi
+    previous=$now
+    sleep 1
+  done
+  log "the screen did not settle; last sample: $now"
+  return 1
+}
+
+# Waits until every point shows its colour (X,Y,RRGGBB arguments).
+wait_for_frame() {
+  local point _ xy want
+  for _ in $(seq 200); do
+    local shown=1
+    for point in "$@"; do
+      xy=${point%,*}
+      want=${point##*,}
+      [ "$("$probe" sample "${xy%,*}" "${xy#*,}")" = "$xy,$want" ] || shown=0
+    done
+    [ "$shown" -eq 1 ] && return
+    sleep 0.1
+  done
+  return 1
+}
+
+click() {
+  xdotool mousemove "$1" "$2" click 1
+}
+
+# utime + stime of the whole process in clock ticks.
+cpu_ticks() {
+  local stat rest
+  stat=$(<"/proc/$1/stat")
+  rest=${stat##*) }
+  read -r -a fields <<<"$rest"
+  echo $((fields[11] + fields[12]))
+}
+
+# Run time of all the process's threads in nanoseconds (finer than ticks).
+cpu_nanoseconds() {
+  local total=0 task ns
+  for task in /proc/"$1"/task/*/schedstat; do
+    read -r ns _ <"$task" || continue
+    total=$((total + ns))
+  done
+  echo "$total"
+}
+
+# Prints "PERCENT_FROM_TICKS PERCENT_FROM_SCHEDSTAT" over idle_seconds.
+idle_cpu() {
+  local pid=$1 hz t0 t1 n0 n1 w0 w1
+  hz=$(getconf CLK_TCK)
+  t0=$(cpu_ticks "$pid")
+  n0=$(cpu_nanoseconds "$pid")
+  w0=$(date +%s%N)
+  sleep "$idle_seconds"
+  t1=$(cpu_ticks "$pid")
+  n1=$(cpu_nanoseconds "$pid")
+  w1=$(date +%s%N)
+  echo "$(calc "100 * ($t1 - $t0) / $hz / (($w1 - $w0) / 1e9)" 3)" \
+    "$(calc "100 * ($n1 - $n0) / ($w1 - $w0)" 3)"
+}
+
+peak_rss_kb() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }
+
+# Clicks each cell given as "C R" pairs and prints the milliseconds from the
+# press to the changed cell on the screen, one a line.
+click_latencies() {
+  local c r centre inside
+  while [ $# -ge 2 ]; do
+    c=$1 r=$2
+    shift 2
+    read -r -a centre <<<"$(cell_centre "$c" "$r")"
+    read -r -a inside <<<"$(cell_inside "$c" "$r")"
+    "$probe" click-latency 2000 "${centre[@]}" "${inside[@]}" || return 1
+    sleep 0.15
+  done
+}
+
+# --- The benchmarks -----------------------------------------------------------------
+
+game_colours=()
+reference_colours=()
+game_idle=n/a game_idle_ns=n/a reference_idle=n/a reference_idle_ns=n/a
+game_peak_kb=0 reference_peak_kb=0
+game_latency=() reference_latency=()
+
+calibrate() {
+  local pid colours
+  launch "$game"
+  pid=$launched
+  colours=$(settled_colours "${game_points[@]}") || {
+    end_program "$pid"
+    return 1
+  }
+  mapfile -t game_colours <<<"$colours"
+  end_program "$pid"
+  launch "$reference"
+  pid=$launched
+  colours=$(settled_colours "${reference_points[@]}") || {
+    end_program "$pid"
+    return 1
+  }
+  mapfile -t reference_colours <<<"$colours"
+  end_program "$pid"
+}
+
+startup_bench() {
+  local game_ms=() reference_ms=() i ms
+  log "start-up: $runs runs each"
+  for i in $(seq "$runs"); do
+    ms=$(cd "$work" && "$probe" first-frame 20000 "${game_colours[@]}" -- "$game" \
+      2>>"$work/programs.log") || return 1
+    game_ms+=("$ms")
+    ms=$(cd "$work" && "$probe" first-frame 20000 "${reference_colours[@]}" -- "$reference" \
+      2>>"$work/programs.log") || return 1
+    reference_ms+=("$ms")
+  done
+  local g r ratio
+  g=$(median "${game_ms[@]}")
+  r=$(median "${reference_ms[@]}")
+  ratio=$(calc "$g / $r")
+  rows+=("| 4. Start-up, exec to first complete frame (median of $runs) | $g ms | $r ms | $ratio × |\
+ ≤ 1.3 × | $(verdict "$ratio <= 1.3") |")
+  details+=("Start-up runs, game (ms): ${game_ms[*]}" ""
+    "Start-up runs, reference (ms): ${reference_ms[*]}" ""
+    "Frame points, game: ${game_colours[*]}" "" "Frame points, reference: ${reference_colours[*]}" "")
+}
+
+# The cells clicked for the reaction time: spread over the board, away from the
+# edges; those where the level put its source or outlet are left out.
+latency_cells=(2 2 4 2 7 2 10 2 12 2 2 5 4 5 7 5 10 5 12 5 2 8 4 8 7 8 10 8 12 8 2 10 4 10 7 10
+  10 10 12 10)
+
+free_cells() {
+  local before=$1 after=$2 i=0 c r
+  local -a b a
+  mapfile -t b <"$before"
+  mapfile -t a <"$after"
+  while [ $i -lt $((${#latency_cells[@]} / 2)) ]; do
+    c=${latency_cells[$((2 * i))]}
+    r=${latency_cells[$((2 * i + 1))]}
+    [ "${b[$i]}" = "${a[$i]}" ] && printf '%s %s ' "$c" "$r"
+    i=$((i + 1))
+  done
+}
+
+cell_hashes() {
+  local i=0 inside
+  while [ $i -lt $((${#latency_cells[@]} / 2)) ]; do
+    read -r -a inside <<<"$(cell_inside "${latency_cells[$((2 * i))]}" "${latency_cells[$((2 * i + 1))]}")"
+    "$probe" hash "${inside[@]}"
+    i=$((i + 1))
+  done
+}
+
+panel_hash() { "$probe" hash "$panel_left" "$panel_top" 860 630; }
+dialog_hash() { "$probe" hash "$dialog_left" "$dialog_top" 242 279; }
+
+wait_for_change() {  # command, old value, seconds
+  local _
+  for _ in $(seq $(($3 * 10))); do
+    [ "$($1)" != "$2" ] && return
+    sleep 0.1
+  done
+  return 1
+}
+
+# One game: a level started, idle through the countdown, pieces laid by clicks,
+# the top ten and the help opened and closed, the level played out to its
+# dialog; then its peak memory.
+game_session() {
+  local pid panel out
+  launch "$game"
+  pid=$launched
+  wait_for_frame "${game_colours[@]}" || return 1
+  cell_hashes >"$work/cells-before"
+  panel=$(panel_hash)
+  log "game: new game, idle for $idle_seconds s"
+  click "${new_game[@]}"
+  wait_for_change panel_hash "$panel" 3 || {
+    log "the new-game click did not start a level"
+    return 1
+  }
+  sleep 2
+  read -r game_idle game_idle_ns <<<"$(idle_cpu "$pid")"
+  cell_hashes >"$work/cells-after"
+  log "game: clicks on the board"
+  # shellcheck disable=SC2046 # the free cells are pairs of numbers
+  out=$(click_latencies $(free_cells "$work/cells-before" "$work/cells-after")) || return 1
+  mapfile -t game_latency <<<"$out"
+
+  log "game: top ten and help"
+  local dialog
+  dialog=$(dialog_hash)
+  click "${top_ten[@]}"
+  wait_for_change dialog_hash "$dialog" 3 || return 1
+  sleep 0.5
+  click "${dialog_close[@]}"
+  sleep 0.5
+  click "${help_label[@]}"
+  sleep 1
+  click "${help_close[@]}"
+  sleep 0.5
+  log "game: waiting for the level to end"
+  dialog=$(dialog_hash)
+  wait_for_change dialog_hash "$dialog" 90 || {
+    log "the level did not end with its dialog"
+    return 1
+  }
+  sleep 1
+  game_peak_kb=$(peak_rss_kb "$pid")
+  click "${dialog_close[@]}"
+  end_program "$pid"
+}
+
+reference_session() {
+  local pid out
+  launch "$reference"
+  pid=$launched
+  wait_for_frame "${reference_colours[@]}" || return 1
+  sleep 2
+  log "reference: idle for $idle_seconds s"
+  read -r reference_idle reference_idle_ns <<<"$(idle_cpu "$pid")"
+  log "reference: clicks"
+  out=$(click_latencies "${latency_cells[@]}") || return 1
+  mapfile -t reference_latency <<<"$out"
+  sleep 1
+  reference_peak_kb=$(peak_rss_kb "$pid")
+  end_program "$pid"
+}
+
+report_sessions() {
+  rows+=("| 1. Idle CPU during a countdown ($idle_seconds s, /proc stat ticks) | $game_idle % |\
+ $reference_idle % | | < 0.15 % of a core | $(verdict "$game_idle < 0.15") |")
+  rows+=("| 1. the same, from the threads' run time (schedstat) | $game_idle_ns % |\
+ $reference_idle_ns % | | < 0.15 % of a core | $(verdict "$game_idle_ns < 0.15") |")
+  local g r ratio
+  g=$(calc "$game_peak_kb / 1024" 1)
+  r=$(calc "$reference_peak_kb / 1024" 1)
+  ratio=$(calc "$game_peak_kb / $reference_peak_kb")
+  rows+=("| 5. Peak resident memory (VmHWM) | $g MiB | $r MiB | $ratio × | ≤ 1.3 × |\
+ $(verdict "$ratio <= 1.3") |")
+  g=$(median "${game_latency[@]}")
+  r=$(median "${reference_latency[@]}")
+  rows+=("| 6. Click on the board to the piece on screen (median of ${#game_latency[@]}) | $g ms |\
+ $r ms | $(calc "$g / $r") × | < 16.7 ms | $(verdict "$g < 16.7") |")
+  details+=("Click to screen, game (ms): ${game_latency[*]}" ""
+    "Click to screen, reference (ms): ${reference_latency[*]}" "")
+}
+
+water_run_bench() {
+  local out
+  log "water run over a pipe of $pipe_rows rows"
+  out=$(cd "$work" && "$level_run" "$pipe_rows" 2>>"$work/programs.log") || return 1
+  details+=("Level run (bench/level_run_bench $pipe_rows):" "" '```' "$out" '```' "")
+  value() { awk -v k="$1" '$1 == k { print $2 }' <<<"$out"; }
+  local cpu error first last drift
+  cpu=$(value water_cpu_percent)
+  error=$(value error_percent)
+  first=$(value first_quarter_error_percent)
+  last=$(value last_quarter_error_percent)
+  drift=$(calc "$last - $first" 3)
+  rows+=("| 2. CPU while the water runs ($(value cells) cells, $(calc "$(value water_wall_ms) / 1000" 1) s) |\
+ $cpu % | $reference_idle % (idle) | | < 2 % of a core | $(verdict "$cpu < 2") |")
+  rows+=("| 3. Water time per cell against nominal, whole run | $error % | | | within ±1 % |\
+ $(verdict "$error <= 1 && $error >= -1") |")
+  rows+=("| 3. drift: last quarter $last %, first quarter $first % | $drift points | | |\
+ within ±0.5 points | $(verdict "$drift <= 0.5 && $drift >= -0.5") |")
+  rows+=("| 3. straight or cross / bend / bend 5 entered from the top | $(value straight_mean_ms) /\
+ $(value bend_mean_ms) / $(value bend5_down_mean_ms) ms | | | 650 / 750 / 700 ms | |")
+}
+
+# The same run with the deadline-paced Sleep proposed for the platform, linked
+# into the driver in place of the game's own: shows what the change would give.
+paced_run_bench() {
+  local out
+  log "water run with the proposed deadline Sleep"
+  out=$(cd "$work" && "$level_run_paced" "$pipe_rows" 2>>"$work/programs.log") || return 1
+  details+=("Trial of the deadline Sleep (bench/level_run_paced_bench $pipe_rows, not the game's Sleep):"
+    "" '```' "$out" '```' "")
+  value() { awk -v k="$1" '$1 == k { print $2 }' <<<"$out"; }
+  local first last
+  first=$(value first_quarter_error_percent)
+  last=$(value last_quarter_error_percent)
+  rows+=("| 3. trial, proposed deadline Sleep: whole run; last − first quarter | $(value error_percent) %;\
+ $(calc "$last - $first" 3) points | | | ±1 %; ±0.5 points | (trial) |")
+  rows+=("| 2. trial, proposed deadline Sleep: CPU while the water runs | $(value water_cpu_percent) % | | |\
+ < 2 % | (trial) |")
+}
+
+water_step_bench() {
+  [ -f "$root/bench/water_step.sh" ] && [ "${WATER_STEP:-1}" = 1 ] || return 0
+  local out
+  log "water step benchmark"
+  out=$(BUILD=build-bench bash "$root/bench/water_step.sh" 2>&1) || {
+    details+=("bench/water_step.sh could not measure:" "" '```' "$out" '```' "")
+    return 1
+  }
+  details+=("bench/water_step.sh:" "" '```' "$out" '```' "")
+}
+
+machine() {
+  local cpu
+  cpu=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
+  echo "- CPU: ${cpu:-unknown}, $(nproc) cores available ($(grep -c ^processor /proc/cpuinfo) online)"
+  echo "- Kernel: $(uname -srm)"
+  echo "- Load average (1, 5, 15 min): $load_before at the start, $(cut -d' ' -f1-3 /proc/loadavg) at the end (the machine is shared)"
+  echo "- Date: $(date -u '+%Y-%m-%d %H:%M UTC')"
+  echo "- Qt $(pkg-config --modversion Qt6Core 2>/dev/null || echo '?'), Xvfb ${screen_w}x${screen_h}x24, no window manager"
+  echo "- Build: $(awk -F= '/^CMAKE_BUILD_TYPE:/ { print $2 }' "$build/CMakeCache.txt"), git $(git -C "$root" rev-parse --short HEAD)"
+}
+
+write_results() {
+  {
+    echo "# Benchmark results"
+    echo
+    echo "Written by \`bench/run.sh\`. Every figure of the game was measured in the same run as"
+    echo "the same figure of the minimal Qt 6 program in \`bench/reference/\`."
+    echo
+    machine
+    echo
+    echo "| Benchmark | Game | Reference | Ratio | Target | Result |"
+    echo "|---|---|---|---|---|---|"
+    printf '%s\n' "${rows[@]}"
+    echo
+    if [ ${#failures[@]} -gt 0 ]; then
+      echo "Not measured: ${failures[*]}"
+      echo
+    fi
+    echo "## Details"
+    echo
+    printf '%s\n' "${details[@]}"
+  } >"$results"
+}
+
+main() {
+  export QT_QPA_PLATFORM=xcb
+  export XDG_RUNTIME_DIR="$work/runtime"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  build_targets
+  load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+  start_screen
+  calibrate || {
+    fail "no settled first frame to calibrate on"
+    write_results
+    exit 1
+  }
+  startup_bench || fail "start-up"
+  if game_session && reference_session; then
+    report_sessions
+  else
+    fail "idle CPU, memory and clicks"
+  fi
+  water_run_bench || fail "the water run"
+  paced_run_bench || fail "the water run with the deadline Sleep"
+  water_step_bench || fail "bench/water_step.sh"
+  write_results
+  cat "$results"
+  [ ${#failures[@]} -eq 0 ]
+}
+
+main "$@"
