@@ -179,8 +179,8 @@ std::optional<QColor> FlangeAt(int sides, double x, double y) {
   auto across = [](double v, double lo) { return (v - lo) * kWidth / (kWidth + 2 * kProud); };
   auto face = [](double along, double depth) {
     // the outer face and the joint to the pipe read as edges
-    if (along < 1) return 0.62;
-    if (along > depth - 1) return 0.8;
+    if (along < 1) return 0.8;
+    if (along > depth - 1) return 0.86;
     return 1.06;
   };
   const double hLo = kPipeTop - kProud, hHi = kPipeBottom + kProud;
@@ -221,14 +221,14 @@ void PaintStubWater(QImage& img, int side, double bodyRadius) {
       case kTop: {
         const bool in =
             x >= 14 && x < 27 &&
-            (side == kBottom ? (y >= kCentreY + rim && y < 43) : (y >= 2 && y < kCentreY - rim));
+            (side == kBottom ? (y >= kCentreY + rim && y < 42) : (y >= 3 && y < kCentreY - rim));
         if (!in) return std::nullopt;
         return Water((std::floor(x) - 14) / 12.0);
       }
       default: {
         const bool in =
             y >= 15 && y < 28 &&
-            (side == kRight ? (x >= kCentreX + rim && x < 43) : (x >= 2 && x < kCentreX - rim));
+            (side == kRight ? (x >= kCentreX + rim && x < 42) : (x >= 3 && x < kCentreX - rim));
         if (!in) return std::nullopt;
         return Water((std::floor(y) - 15) / 12.0);
       }
@@ -378,22 +378,21 @@ QImage WaterStripVertical() {
 
 namespace {
 
-// Shade of centre patch j at (x, y), 0..12 each way. Where the horizontal and
-// the vertical shading meet on a diagonal they share the pixel half and half.
-double PatchShade(int j, int x, int y) {
+// Shade of centre patch j at pixel column x (0..12, fractional for the bends)
+// and row y. Where the horizontal and the vertical shading meet on a diagonal
+// they share the pixel half and half.
+double PatchShade(int j, double x, int y) {
   const double byRow = y / 12.0, byColumn = x / 12.0;
-  auto split = [&](int side) {
-    return side < 0 ? byRow : side > 0 ? byColumn : (byRow + byColumn) / 2;
+  auto split = [&](double side) {
+    return side < -0.25 ? byRow : side > 0.25 ? byColumn : (byRow + byColumn) / 2;
   };
   switch (j) {
-    case 0: {  // cross: left and right triangles horizontal, top and bottom vertical
-      const int dx = std::abs(x - 6), dy = std::abs(y - 6);
-      return split(dx > dy ? -1 : dx < dy ? 1 : 0);
-    }
+    case 0:  // cross: left and right triangles horizontal, top and bottom vertical
+      return split(std::abs(y - 6.0) - std::abs(x - 6.0));
     case 1:  // left and bottom, mitred
-      return split(x + y < 12 ? -1 : x + y > 12 ? 1 : 0);
+      return split(x + y - 12);
     case 4:  // top and right, mitred
-      return split(x + y < 12 ? 1 : x + y > 12 ? -1 : 0);
+      return split(12 - x - y);
     case 2: {  // left and top, round: shade grows with the distance from the inner corner
       const double d = std::hypot(x + 0.5, y + 0.5) - 0.5;
       return std::clamp(d / 12.0, 0.0, 1.0);
@@ -410,9 +409,18 @@ double PatchShade(int j, int x, int y) {
 
 QImage WaterBendPatches() {
   QImage img(65, 13, QImage::Format_RGB32);
-  for (int j = 0; j < 5; ++j)
-    for (int y = 0; y < 13; ++y)
-      for (int x = 0; x < 13; ++x) img.setPixelColor(13 * j + x, y, Water(PatchShade(j, x, y)));
+  for (int y = 0; y < 13; ++y)
+    for (int x = 0; x < 13; ++x) img.setPixelColor(x, y, Water(PatchShade(0, x, y)));
+  // The bends' patches are drawn from their columns 1..12 stretched over 13, so
+  // column c holds the shade of the board column it will land on.
+  for (int j = 1; j < 5; ++j)
+    for (int y = 0; y < 13; ++y) {
+      img.setPixelColor(13 * j, y, Water(PatchShade(j, 0, y)));
+      for (int c = 1; c < 13; ++c) {
+        const double landsOn = (c - 0.5) * 13.0 / 12.0 - 0.5;
+        img.setPixelColor(13 * j + c, y, Water(PatchShade(j, landsOn, y)));
+      }
+    }
   return img;
 }
 
