@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Builds the Debian package, installs it on this machine, starts the installed
+# launcher under a private X server from an unrelated directory, checks that
+# the game's files appear in the player's data directory (and nowhere else),
+# and removes the package again. Changes the system: run it as root on a
+# machine where installing and removing "rurmistrz" is fine.
+#   packaging/deb-smoke.sh BUILD-DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+
+(cd "$build" && cpack -G DEB >/dev/null)
+deb=$(ls -t "$build"/rurmistrz_*.deb | head -1)
+echo "package: $deb"
+
+scratch=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  dpkg -s rurmistrz >/dev/null 2>&1 && dpkg -r rurmistrz >/dev/null || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+dpkg -i "$deb" || apt-get install -f -y
+[ "$(command -v rurmistrz)" = /usr/bin/rurmistrz ] || { echo "FAIL: rurmistrz not on PATH"; exit 1; }
+
+n=150
+while [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && break; sleep 0.2; done
+
+home="$scratch/home"
+mkdir -p "$home" "$scratch/elsewhere"
+(cd "$scratch/elsewhere" && env -i PATH=/usr/bin:/bin HOME="$home" DISPLAY=":$n" \
+  SDL_AUDIODRIVER=dummy rurmistrz >"$scratch/game.log" 2>&1) &
+game_pid=$!
+
+data="$home/.local/share/rurmistrz"
+for _ in $(seq 100); do
+  [ -s "$data/Players.dat" ] && [ -s "$data/Start.ini" ] && break
+  sleep 0.2
+done
+status=0
+[ "$(stat -c %s "$data/Players.dat" 2>/dev/null)" = 200 ] || { echo "FAIL: no Players.dat"; status=1; }
+grep -qxE -- '-?[0-9]+' <(tr -d '\r' <"$data/Start.ini") && [ "$(wc -l <"$data/Start.ini")" = 2 ] ||
+  { echo "FAIL: Start.ini is not two numbers"; status=1; }
+[ "$(stat -c %a "$data")" = 700 ] || { echo "FAIL: data directory is not mode 700"; status=1; }
+[ -z "$(ls -A "$scratch/elsewhere")" ] || { echo "FAIL: files written in the current directory"; status=1; }
+DISPLAY=":$n" xdotool search --onlyvisible --class Rurmistrz >/dev/null 2>&1 ||
+  { echo "FAIL: no window shown"; status=1; }
+ls -la "$data"
+kill "$game_pid"
+wait "$game_pid" 2>/dev/null || true
+game_pid=""
+
+dpkg -r rurmistrz
+[ ! -e /usr/bin/rurmistrz ] && [ ! -e /usr/libexec/rurmistrz ] ||
+  { echo "FAIL: files left after removal"; status=1; }
+[ $status -eq 0 ] && echo "package installs, starts and removes cleanly"
+exit $status
