@@ -67,6 +67,8 @@ double TileNoise(int x, int y, int period, unsigned seed);
 // Dark brushed metal over rect with a bevel of the given width.
 void DrawMetalFrame(QPainter& p, const QRectF& outer, double width, double radius);
 void DrawRivet(QPainter& p, QPointF centre, double radius);
+// A valve's red handwheel with five spokes and a brass hub.
+void DrawHandwheel(QPainter& p, QPointF centre, double radius);
 // A round blue menu bullet.
 void DrawBullet(QPainter& p, QPointF centre, double radius);
 // A slate blue panel with a soft inner shade and a thin dark rim.

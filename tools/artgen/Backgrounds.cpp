@@ -86,7 +86,8 @@ QImage MainBackground() {
   p.fillRect(window.adjusted(9, 9, -9, -9), QColor(52, 56, 64));
 
   // The playing field: empty cells, aligned with the board laid over them.
-  const QRect field(210, 76, 611, 530);
+  // The field starts on the outline of the board's left and top cells.
+  const QRect field(216, 82, 605, 523);
   DrawCellField(p, field, QPoint(217, 83));
   p.setBrush(Qt::NoBrush);
   p.setPen(QPen(QColor(24, 26, 32), 1.0));
@@ -112,6 +113,19 @@ QImage MainBackground() {
   PaintGaugeBack(p, QPoint(192, 104));
   p.fillRect(QRect(199, 103, 1, 274), QColor(110, 132, 168));
 
+  // A valve wheel fills the foot of the side panel, above the maker's plate.
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0, 0, 0, 70));
+  p.drawEllipse(QPointF(127, 464), 42, 42);
+  QRadialGradient boss(QPointF(112, 446), 64);
+  boss.setColorAt(0, QColor(236, 238, 242));
+  boss.setColorAt(0.45, QColor(150, 156, 166));
+  boss.setColorAt(1, QColor(54, 58, 66));
+  p.setBrush(boss);
+  p.setPen(QPen(QColor(24, 26, 32), 1.2));
+  p.drawEllipse(QPointF(124, 460), 42, 42);
+  DrawHandwheel(p, QPointF(124, 460), 30);
   // A maker's plate at the foot of the side panel.
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF plate(58, 532, 134, 56);
@@ -131,8 +145,8 @@ QImage MainBackground() {
   DrawCaptionButton(p, QRectF(731, 48, 14, 14), 1);
   DrawCaptionButton(p, QRectF(748, 48, 14, 14), 2);
 
-  DrawLeafOrnament(p, QPointF(27, 39), false, 0.8);
-  DrawLeafOrnament(p, QPointF(833, 39), true, 0.8);
+  DrawLeafOrnament(p, QPointF(34, 46), false, 1.0);
+  DrawLeafOrnament(p, QPointF(826, 46), true, 1.0);
   return img;
 }
 
@@ -233,6 +247,10 @@ double DrawBody(QPainter& p, const QRectF& box, const std::vector<Paragraph>& bo
     QRectF area(box.left() + (para.bullet ? 18 : 0), y, box.width() - (para.bullet ? 18 : 0), 1000);
     const QRectF used = p.boundingRect(area, Qt::TextWordWrap | Qt::AlignLeft, para.text);
     if (para.bullet) DrawBullet(p, QPointF(box.left() + 7, y + fm.ascent() * 0.62), 4.2);
+    // A pale halo keeps the letters clear of the grid lines behind them.
+    p.setPen(QColor(246, 246, 246, 150));
+    for (const QPointF& d : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)})
+      p.drawText(area.translated(d), Qt::TextWordWrap | Qt::AlignLeft, para.text);
     p.setPen(kTextDark);
     p.drawText(area, Qt::TextWordWrap | Qt::AlignLeft, para.text);
     y += used.height() + gap;
@@ -242,7 +260,7 @@ double DrawBody(QPainter& p, const QRectF& box, const std::vector<Paragraph>& bo
 
 }  // namespace
 
-QImage HelpPage(int page) {
+QImage HelpPage(int pageNumber) {
   QImage img(616, 428, QImage::Format_RGB32);
   FillBackdrop(img);
   QPainter p(&img);
@@ -266,24 +284,29 @@ QImage HelpPage(int page) {
   p.setPen(QPen(QColor(24, 26, 32), 1.0));
   p.setBrush(Qt::NoBrush);
   p.drawRect(QRectF(field).adjusted(-0.5, -0.5, 0.5, 0.5));
-  // A sheet of paper lies on the grid so the text reads cleanly.
-  const QRectF sheet = QRectF(field).adjusted(14, 12, -14, -14);
+  // The menu's foot: the valve wheel of the main window.
   p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0, 0, 0, 50));
-  p.drawRoundedRect(sheet.translated(3, 3), 6, 6);
-  p.setBrush(QColor(244, 242, 234, 236));
-  p.setPen(QPen(QColor(150, 150, 150), 1.0));
-  p.drawRoundedRect(sheet, 6, 6);
+  p.setBrush(QColor(0, 0, 0, 70));
+  p.drawEllipse(QPointF(99, 303), 50, 50);
+  QRadialGradient boss(QPointF(80, 282), 76);
+  boss.setColorAt(0, QColor(236, 238, 242));
+  boss.setColorAt(0.45, QColor(150, 156, 166));
+  boss.setColorAt(1, QColor(54, 58, 66));
+  p.setBrush(boss);
+  p.setPen(QPen(QColor(24, 26, 32), 1.2));
+  p.drawEllipse(QPointF(96, 299), 50, 50);
+  DrawHandwheel(p, QPointF(96, 299), 36);
 
-  const PageText text = Text(page);
+  const QRectF page = QRectF(field).adjusted(22, 16, -20, -14);
+  const PageText text = Text(pageNumber);
   const QFont headingFont = Comic(26, true);
   QPainterPath probe;
   probe.addText(0, 0, headingFont, text.heading);
-  DrawLettering(p, QPointF(sheet.left() + 18, sheet.top() + 12 - probe.boundingRect().top()),
-                headingFont, text.heading, QColor(120, 180, 255), QColor(24, 70, 170), 1.6);
-  const double top = sheet.top() + 24 + probe.boundingRect().height();
-  DrawBody(p, QRectF(sheet.left() + 20, top, sheet.width() - 38, sheet.bottom() - top - 10),
-           text.body, Comic(15.5, false), page == 3 ? 7 : 8);
+  DrawLettering(p, QPointF(page.left(), page.top() - probe.boundingRect().top()), headingFont,
+                text.heading, QColor(120, 180, 255), QColor(24, 70, 170), 1.6);
+  const double top = page.top() + 14 + probe.boundingRect().height();
+  DrawBody(p, QRectF(page.left() + 2, top, page.width() - 4, page.bottom() - top), text.body,
+           Comic(15.5, true), pageNumber == 3 ? 13 : 9);
   return img;
 }
 

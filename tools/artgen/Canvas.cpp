@@ -216,6 +216,38 @@ void DrawRivet(QPainter& p, QPointF centre, double radius) {
   p.restore();
 }
 
+void DrawHandwheel(QPainter& p, QPointF c, double radius) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  const double k = radius / 9.0;  // line widths were chosen for a 9 px wheel
+  auto spokes = [&](const QPen& pen, double reach) {
+    p.setPen(pen);
+    for (int i = 0; i < 5; ++i) {
+      const double a = (-90 + 72 * i) * M_PI / 180;
+      p.drawLine(c, c + QPointF(std::cos(a), std::sin(a)) * reach);
+    }
+  };
+  p.setBrush(Qt::NoBrush);
+  spokes(QPen(QColor(60, 0, 0), 2.2 * k, Qt::SolidLine, Qt::RoundCap), radius);
+  spokes(QPen(QColor(222, 70, 56), 1.1 * k, Qt::SolidLine, Qt::RoundCap), radius - 0.5 * k);
+  p.setPen(QPen(QColor(70, 4, 4), 4.0 * k));
+  p.drawEllipse(c, radius, radius);
+  QLinearGradient rim(c - QPointF(radius, radius), c + QPointF(radius, radius));
+  rim.setColorAt(0, QColor(255, 150, 130));
+  rim.setColorAt(0.5, QColor(214, 38, 30));
+  rim.setColorAt(1, QColor(120, 8, 8));
+  p.setPen(QPen(QBrush(rim), 2.4 * k));
+  p.drawEllipse(c, radius, radius);
+  QRadialGradient hub(c - QPointF(0.8, 0.8) * k, 3.2 * k);
+  hub.setColorAt(0, QColor(255, 250, 230));
+  hub.setColorAt(0.5, QColor(210, 170, 60));
+  hub.setColorAt(1, QColor(110, 80, 20));
+  p.setBrush(hub);
+  p.setPen(QPen(QColor(50, 34, 8), 0.8 * k));
+  p.drawEllipse(c, 2.8 * k, 2.8 * k);
+  p.restore();
+}
+
 void DrawBullet(QPainter& p, QPointF centre, double radius) {
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
@@ -268,12 +300,46 @@ void DrawTitleBar(QPainter& p, const QRectF& bar, double textSize) {
 
 namespace {
 
-QPainterPath Leaf(double length, double width) {
+// A pointed leaf along +x from the origin, its tip bent a little to one side.
+QPainterPath Leaf(double length, double width, double bend) {
   QPainterPath leaf;
   leaf.moveTo(0, 0);
-  leaf.cubicTo(length * 0.3, -width, length * 0.75, -width * 0.8, length, 0);
-  leaf.cubicTo(length * 0.75, width * 0.8, length * 0.3, width, 0, 0);
+  leaf.cubicTo(length * 0.25, -width * 1.1, length * 0.7, -width * 0.9 + bend, length, bend * 1.6);
+  leaf.cubicTo(length * 0.72, width * 0.7 + bend, length * 0.3, width, 0, 0);
   return leaf;
+}
+
+void DrawSilverLeaf(QPainter& p, QPointF at, double angle, double length, double width,
+                    double bend) {
+  p.save();
+  p.translate(at);
+  p.rotate(angle);
+  const QPainterPath leaf = Leaf(length, width, bend);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0, 0, 0, 90));
+  p.drawPath(leaf.translated(1.6, 2.0));
+  QLinearGradient g(0, -width, 0, width);
+  g.setColorAt(0, QColor(252, 253, 255));
+  g.setColorAt(0.4, QColor(210, 215, 224));
+  g.setColorAt(0.6, QColor(150, 157, 170));
+  g.setColorAt(1, QColor(92, 98, 110));
+  p.setBrush(g);
+  p.setPen(QPen(QColor(36, 40, 48), 1.0));
+  p.drawPath(leaf);
+  // The midrib and a few veins.
+  QPainterPath rib;
+  rib.moveTo(1.5, 0);
+  rib.quadTo(length * 0.6, bend * 0.4, length * 0.92, bend * 1.4);
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(QColor(84, 90, 104), 0.9));
+  p.drawPath(rib);
+  for (int v = 1; v <= 3; ++v) {
+    const double x = length * (0.18 + 0.2 * v);
+    const double y = bend * 0.4 * x / length;
+    p.drawLine(QPointF(x - length * 0.1, y), QPointF(x + length * 0.02, y - width * 0.55));
+    p.drawLine(QPointF(x - length * 0.1, y), QPointF(x + length * 0.02, y + width * 0.55));
+  }
+  p.restore();
 }
 
 }  // namespace
@@ -284,40 +350,20 @@ void DrawLeafOrnament(QPainter& p, QPointF corner, bool mirrored, double scale) 
   p.translate(corner);
   if (mirrored) p.scale(-1, 1);
   p.scale(scale, scale);
-  struct Spray {
-    double angle, length, width, along;
+  struct Spec {
+    double x, y, angle, length, width, bend;
   };
-  // Leaves fan out from the corner along both edges.
-  const Spray leaves[] = {{-8, 44, 9, 0},  {12, 38, 8, 0},  {32, 34, 8, 0},
-                          {52, 38, 8, 0},  {74, 44, 9, 0},  {-2, 26, 6, 30},
-                          {80, 26, 6, 30}, {26, 22, 5, 14}, {60, 22, 5, 14}};
-  for (const Spray& s : leaves) {
-    p.save();
-    const double rad = s.angle * M_PI / 180.0;
-    p.translate(std::cos(rad) * s.along * 0.3, std::sin(rad) * s.along * 0.3);
-    p.rotate(s.angle);
-    const QPainterPath leaf = Leaf(s.length, s.width);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 80));
-    p.drawPath(leaf.translated(1.5, 2));
-    QLinearGradient g(0, -s.width, 0, s.width);
-    g.setColorAt(0, QColor(250, 252, 255));
-    g.setColorAt(0.45, QColor(196, 202, 212));
-    g.setColorAt(0.55, QColor(150, 156, 168));
-    g.setColorAt(1, QColor(96, 102, 114));
-    p.setBrush(g);
-    p.setPen(QPen(QColor(40, 44, 52), 0.9));
-    p.drawPath(leaf);
-    p.setPen(QPen(QColor(90, 96, 108), 0.8));
-    p.drawLine(QPointF(2, 0), QPointF(s.length * 0.85, 0));
-    for (int v = 1; v <= 3; ++v) {
-      const double x = s.length * v / 4.5;
-      p.drawLine(QPointF(x, 0), QPointF(x + s.length * 0.12, -s.width * 0.45));
-      p.drawLine(QPointF(x, 0), QPointF(x + s.length * 0.12, s.width * 0.45));
-    }
-    p.restore();
+  // Sprays along the top edge (and, mirrored over the diagonal, down the side),
+  // and a crest of three leaves pointing out of the corner.
+  const Spec edge[] = {{52, -2, -2, 17, 4.5, 1}, {30, -4, -7, 25, 6, -2}, {7, -5, -15, 32, 8, 3}};
+  for (const Spec& s : edge) {
+    DrawSilverLeaf(p, QPointF(s.x, s.y), s.angle, s.length, s.width, s.bend);
+    DrawSilverLeaf(p, QPointF(s.y, s.x), 90 - s.angle, s.length, s.width, -s.bend);
   }
-  DrawRivet(p, QPointF(4, 4), 5);
+  const Spec crest[] = {{0, 0, -163, 22, 6, 2}, {0, 0, -107, 22, 6, -2}, {0, 0, -135, 34, 9, 0}};
+  for (const Spec& s : crest)
+    DrawSilverLeaf(p, QPointF(s.x, s.y), s.angle, s.length, s.width, s.bend);
+  DrawRivet(p, QPointF(0, 0), 5.5);
   p.restore();
 }
 

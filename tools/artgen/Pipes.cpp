@@ -253,34 +253,7 @@ void PaintValve(QImage& img) {
   p.setBrush(body);
   p.setPen(QPen(QColor(34, 36, 42), 1.1));
   p.drawEllipse(c, kBodyRadius, kBodyRadius);
-  // Handwheel: red rim, five spokes, a hub.
-  constexpr double wheel = 9.0;
-  p.setBrush(Qt::NoBrush);
-  p.setPen(QPen(QColor(60, 0, 0), 1.4, Qt::SolidLine, Qt::RoundCap));
-  for (int k = 0; k < 5; ++k) {
-    const double a = (-90 + 72 * k) * M_PI / 180;
-    p.drawLine(c, c + QPointF(std::cos(a), std::sin(a)) * wheel);
-  }
-  p.setPen(QPen(QColor(206, 60, 48), 0.9, Qt::SolidLine, Qt::RoundCap));
-  for (int k = 0; k < 5; ++k) {
-    const double a = (-90 + 72 * k) * M_PI / 180;
-    p.drawLine(c, c + QPointF(std::cos(a), std::sin(a)) * (wheel - 0.5));
-  }
-  p.setPen(QPen(QColor(70, 4, 4), 4.0));
-  p.drawEllipse(c, wheel, wheel);
-  QLinearGradient rim(c - QPointF(wheel, wheel), c + QPointF(wheel, wheel));
-  rim.setColorAt(0, QColor(255, 140, 120));
-  rim.setColorAt(0.5, QColor(214, 38, 30));
-  rim.setColorAt(1, QColor(120, 8, 8));
-  p.setPen(QPen(QBrush(rim), 2.4));
-  p.drawEllipse(c, wheel, wheel);
-  QRadialGradient hub(c - QPointF(0.8, 0.8), 3.2);
-  hub.setColorAt(0, QColor(255, 250, 230));
-  hub.setColorAt(0.5, QColor(210, 170, 60));
-  hub.setColorAt(1, QColor(110, 80, 20));
-  p.setBrush(hub);
-  p.setPen(QPen(QColor(50, 34, 8), 0.8));
-  p.drawEllipse(c, 2.8, 2.8);
+  DrawHandwheel(p, c, 8.6);
 }
 
 void PaintDrain(QImage& img, bool flooded) {
