@@ -2,6 +2,7 @@
 // its name and size, small ones enlarged; the water run through every piece as
 // the game draws it; a mock-up of the main window in play; the sounds' waves.
 #include <QFile>
+#include <QFontMetrics>
 #include <QImageReader>
 #include <QPainterPath>
 #include <algorithm>
@@ -38,7 +39,8 @@ class Layout {
     const QImage scaled =
         zoom == 1 ? img
                   : img.scaled(img.size() * zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    const int w = std::max(scaled.width(), 120);
+    const int labelWidth = QFontMetrics(Comic(13, true)).horizontalAdvance(label) + 8;
+    const int w = std::max(scaled.width(), labelWidth);
     if (x_ + w > width_ - kMargin) NewRow();
     items_.push_back({scaled, label, QPoint(x_, y_ + kLabel), false});
     x_ += w + kGap;
@@ -345,7 +347,8 @@ void WriteContactSheet(const std::string& dir, const std::string& outPath) {
   show("WodaPion", "bmp", 8);
   show("Zalamania", "bmp", 8);
   show("Wskaznik", "jpg", 8);
-  show("TloWskaznik", "jpg", 2);
+  const QImage gaugeBack = show("TloWskaznik", "jpg", 1);
+  sheet.Add(gaugeBack.copy(0, 0, 6, 40), "TloWskaznik rows 0..39 (x8)", 8);
   show("Cyfry", "jpg", 2);
   show("Kolejne", "jpg", 2);
   show("MAINICON", "ico", 6);
