@@ -298,6 +298,27 @@ TEST_F(ClosingTest, CloseLabelOfTheGameOverViewEndsWithoutSaving) {
   EXPECT_EQ(ReadData("Start.ini"), "1\n1\n");
 }
 
+// Asked to end while the water runs: the level runs on to its end first.
+TEST_F(ClosingTest, WaterRunGoesOnToTheLevelsEndAfterTheProgramIsToldToEnd) {
+  BuildBoard({3, 5}, pcSourceRight, {7, 5}, pcOutletRight);
+  for (int c = 4; c <= 6; ++c) LayPiece(c, 5, pcHorizontal);
+  PressCell(3, 5);
+  When([] { return Board.Cell(4, 5).Locked == 1; }, [] { Click(FGlowny->LClose); });
+  bool asked = false;
+  When([] { return FStatystyka->Visible(); }, [&] {
+    asked = Game.StatsMode == smGameOver && Game.WaterFlowing;
+    Click(FStatystyka->LCloseStatystyka);
+  });
+  AdvanceClock(1000);
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(Application.Terminated());
+  EXPECT_FALSE(Game.GameActive);
+  EXPECT_EQ(Game.PipeLength, 3);
+  EXPECT_FALSE(FStatystyka->Visible());
+  EXPECT_EQ(ReadData("Players.dat"), players_);
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
 // --- Help window ------------------------------------------------------------------
 
 ::testing::AssertionResult ShowsPage(int page) {
