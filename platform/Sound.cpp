@@ -1,8 +1,13 @@
 // Sound: one SDL audio device, 22050 Hz, 16-bit, mono. Each wave is decoded and
-// converted once; starting a sound drops whatever was still queued.
+// converted once; starting a sound drops whatever was still queued. The device
+// is closed (and SDL's audio stopped) a few seconds after the last sound ends:
+// an open device keeps a thread feeding it silence, which an idle game should
+// not pay for. It opens again for the next sound.
 #include <SDL.h>
 
+#include <QCoreApplication>
 #include <QString>
+#include <QTimer>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -14,7 +19,11 @@
 namespace {
 
 constexpr int kRate = 22050;
+constexpr int kQuietBeforeClosing = 3000;  // ms
+// Unknown until the first opening; a machine where that fails plays silently.
+enum class Device { Unknown, Absent, Present } known = Device::Unknown;
 SDL_AudioDeviceID device = 0;
+QTimer* closer = nullptr;
 std::function<void(const std::string&)> soundSink;
 std::map<std::string, std::vector<std::uint8_t>> decodedWaves;
 
@@ -67,28 +76,62 @@ std::vector<std::uint8_t> BeepSamples() {
   return out;
 }
 
-void Play(const std::vector<std::uint8_t>& samples) {
-  if (!device || samples.empty()) return;
-  SDL_ClearQueuedAudio(device);
-  SDL_QueueAudio(device, samples.data(), Uint32(samples.size()));
-}
-
-}  // namespace
-
-void OpenSoundDevice() {
-  if (device) return;
+bool OpenDevice() {
+  if (device) return true;
+  if (known == Device::Absent) return false;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_Init(SDL_INIT_AUDIO) != 0) return;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    known = Device::Absent;
+    return false;
+  }
   SDL_AudioSpec wanted;
   SDL_zero(wanted);
   wanted.freq = kRate;
   wanted.format = AUDIO_S16SYS;
   wanted.channels = 1;
   wanted.samples = 1024;
-  // On a machine without a sound device this fails although SDL started: the
-  // game then plays silently.
+  // On a machine without a sound device this fails although SDL started.
   device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-  if (device) SDL_PauseAudioDevice(device, 0);
+  if (!device) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    known = Device::Absent;
+    return false;
+  }
+  known = Device::Present;
+  SDL_PauseAudioDevice(device, 0);
+  return true;
+}
+
+void CloseWhenQuiet() {
+  if (!device) return;
+  if (SDL_GetQueuedAudioSize(device) > 0) return closer->start(kQuietBeforeClosing);
+  SDL_CloseAudioDevice(device);
+  device = 0;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// Keeps the device open for the sound's length and a quiet while after it.
+void CloseLater(int soundMs) {
+  if (!QCoreApplication::instance()) return;
+  if (!closer) {
+    closer = new QTimer(QCoreApplication::instance());
+    closer->setSingleShot(true);
+    QObject::connect(closer, &QTimer::timeout, CloseWhenQuiet);
+  }
+  closer->start(soundMs + kQuietBeforeClosing);
+}
+
+void Play(const std::vector<std::uint8_t>& samples) {
+  if (samples.empty() || !OpenDevice()) return;
+  SDL_ClearQueuedAudio(device);
+  SDL_QueueAudio(device, samples.data(), Uint32(samples.size()));
+  CloseLater(int(samples.size() / sizeof(Sint16) * 1000 / kRate));
+}
+
+}  // namespace
+
+void OpenSoundDevice() {
+  if (OpenDevice()) CloseLater(0);
 }
 
 void MessageBeep() {
@@ -99,7 +142,7 @@ void MessageBeep() {
 
 void PlayWaveResource(const std::string& name) {
   if (soundSink) return soundSink(name);
-  if (device) Play(WaveSamples(name));
+  if (known != Device::Absent) Play(WaveSamples(name));
 }
 
 void SetSoundSink(std::function<void(const std::string& name)> sink) {
