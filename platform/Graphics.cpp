@@ -161,16 +161,18 @@ int TCanvas::Height() const {
 TBitmap::TBitmap() : target_(std::make_unique<CanvasTarget>()), canvas_(target_.get()) {}
 
 TBitmap::TBitmap(int width, int height) : TBitmap() {
-  target_->image = NewPicture(width, height);
+  SetSize(width, height);
 }
 
 TBitmap::~TBitmap() = default;
 
+// The size is kept apart from the picture: a picture with one side 0 is null in
+// Qt and would forget the other side, and bitmaps are sized one side at a time.
 int TBitmap::Width() const {
-  return target_->image.width();
+  return width_;
 }
 int TBitmap::Height() const {
-  return target_->image.height();
+  return height_;
 }
 void TBitmap::SetWidth(int width) {
   SetSize(width, Height());
@@ -182,7 +184,9 @@ void TBitmap::SetHeight(int height) {
 void TBitmap::SetSize(int width, int height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
-  if (width == Width() && height == Height()) return;
+  if (width == width_ && height == height_) return;
+  width_ = width;
+  height_ = height;
   QImage old = std::move(target_->image);
   target_->image = NewPicture(width, height);
   if (!old.isNull()) BlitImage(*target_, 0, 0, old);
@@ -194,6 +198,8 @@ void TBitmap::LoadFromResourceName(const std::string& name) {
   if (!image.loadFromData(data.data(), int(data.size()), "BMP"))
     throw EInvalidGraphic("Bitmap image is not valid");
   target_->image = image.convertToFormat(QImage::Format_RGB32);
+  width_ = target_->image.width();
+  height_ = target_->image.height();
 }
 
 TCanvas& TBitmap::Canvas() {

@@ -117,6 +117,8 @@ class TBitmap {
  private:
   std::unique_ptr<CanvasTarget> target_;
   TCanvas canvas_;
+  int width_ = 0;
+  int height_ = 0;
 };
 
 // --- Built-in resources ---------------------------------------------------------

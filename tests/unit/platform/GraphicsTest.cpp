@@ -51,6 +51,17 @@ TEST_F(Graphics, NewBitmapsAreWhiteAndResizingKeepsWhatFits) {
   EXPECT_EQ(bitmap.Canvas().Pixel(1, 1), RGBColor(1, 1, 200));
   EXPECT_EQ(bitmap.Canvas().Pixel(1, 3), clWhite);
   EXPECT_EQ(bitmap.Canvas().Pixel(2, 0), 0xFFFFFFFFu) << "outside the picture";
+
+  // Sized one side at a time, as the classic toolkit's bitmaps often are.
+  TBitmap sheet;
+  sheet.SetWidth(45);
+  EXPECT_EQ(sheet.Width(), 45);
+  EXPECT_EQ(sheet.Height(), 0);
+  sheet.SetHeight(13);
+  EXPECT_EQ(sheet.Width(), 45);
+  EXPECT_EQ(sheet.Height(), 13);
+  EXPECT_EQ(sheet.Canvas().Width(), 45);
+  EXPECT_EQ(sheet.Canvas().Pixel(44, 12), clWhite);
 }
 
 TEST_F(Graphics, DrawPlacesTheWholePictureClipped) {
