@@ -260,24 +260,32 @@ calibrate() {
 }
 
 startup_bench() {
-  local game_ms=() reference_ms=() i ms
+  local game_ms=() reference_ms=() game_cpu=() reference_cpu=() i out
   log "start-up: $runs runs each"
   for i in $(seq "$runs"); do
-    ms=$(cd "$work" && "$probe" first-frame 20000 "${game_colours[@]}" -- "$game" \
+    out=$(cd "$work" && "$probe" first-frame 20000 "${game_colours[@]}" -- "$game" \
       2>>"$work/programs.log") || return 1
-    game_ms+=("$ms")
-    ms=$(cd "$work" && "$probe" first-frame 20000 "${reference_colours[@]}" -- "$reference" \
+    game_ms+=("${out% *}")
+    game_cpu+=("${out#* }")
+    out=$(cd "$work" && "$probe" first-frame 20000 "${reference_colours[@]}" -- "$reference" \
       2>>"$work/programs.log") || return 1
-    reference_ms+=("$ms")
+    reference_ms+=("${out% *}")
+    reference_cpu+=("${out#* }")
   done
-  local g r ratio
+  local g r ratio gc rc
   g=$(median "${game_ms[@]}")
   r=$(median "${reference_ms[@]}")
   ratio=$(calc "$g / $r")
   rows+=("| 4. Start-up, exec to first complete frame (median of $runs) | $g ms | $r ms | $ratio × |\
  ≤ 1.3 × | $(verdict "$ratio <= 1.3") |")
-  details+=("Start-up runs, game (ms): ${game_ms[*]}" ""
-    "Start-up runs, reference (ms): ${reference_ms[*]}" ""
+  gc=$(median "${game_cpu[@]}")
+  rc=$(median "${reference_cpu[@]}")
+  rows+=("| 4. CPU used by then (run time of the live threads, median) | $gc ms | $rc ms |\
+ $(calc "$gc / $rc") × | (where the time goes) | |")
+  details+=("Start-up runs, game (ms to the frame): ${game_ms[*]}" ""
+    "Start-up runs, game (CPU ms by then): ${game_cpu[*]}" ""
+    "Start-up runs, reference (ms to the frame): ${reference_ms[*]}" ""
+    "Start-up runs, reference (CPU ms by then): ${reference_cpu[*]}" ""
     "Frame points, game: ${game_colours[*]}" "" "Frame points, reference: ${reference_colours[*]}" "")
 }
 

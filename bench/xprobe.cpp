@@ -8,7 +8,8 @@
 //       prints a hash of the rectangle's pixels.
 //   xprobe first-frame TIMEOUT_MS X,Y,RRGGBB [...] -- PROGRAM [ARGS...]
 //       starts PROGRAM and prints the milliseconds from its exec until every
-//       listed point shows its colour; then ends PROGRAM.
+//       listed point shows its colour, and the CPU milliseconds its threads had
+//       used by then; then ends PROGRAM.
 //   xprobe click-latency TIMEOUT_MS CX CY LEFT TOP WIDTH HEIGHT
 //       clicks at (CX, CY) with xdotool and prints the milliseconds from the
 //       moment the X server dispatched the button press (seen as an XInput2 raw
@@ -17,6 +18,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XInput2.h>
+#include <dirent.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -126,6 +129,22 @@ pid_t Spawn(char** argv) {
   return child;
 }
 
+// The run time of the process's live threads so far, in milliseconds.
+double CpuMillis(pid_t pid) {
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  double total = 0;
+  if (DIR* dir = opendir(tasks.c_str())) {
+    while (const dirent* entry = readdir(dir)) {
+      if (entry->d_name[0] == '.') continue;
+      std::ifstream schedstat(tasks + "/" + entry->d_name + "/schedstat");
+      double nanos = 0;
+      if (schedstat >> nanos) total += nanos / 1e6;
+    }
+    closedir(dir);
+  }
+  return total;
+}
+
 void EndChild(pid_t child) {
   kill(child, SIGTERM);
   int status = 0;
@@ -173,7 +192,8 @@ int FirstFrame(int argc, char** argv) {
     }
     std::this_thread::sleep_for(PollPause);
   }
-  std::printf("%.2f\n", MillisSince(start));
+  const double wall = MillisSince(start);
+  std::printf("%.2f %.2f\n", wall, CpuMillis(child));
   std::fflush(stdout);
   EndChild(child);
   return 0;
