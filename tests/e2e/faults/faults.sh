@@ -1,0 +1,237 @@
+#!/usr/bin/env bash
+# Faults at start-up and during play, end to end: the real binary under Xvfb
+# with its data files damaged, unreadable (a directory in their place) or huge,
+# its start directory removed while it runs, and its X server gone. Each fault
+# is reported in a message box, the game goes on, and no record that was whole
+# before is lost.
+#   GAME_BIN=build/rurmistrz faults.sh SCENARIO
+SCENARIO=$1
+# shellcheck source=faults_lib.sh
+source "$(dirname "$0")/faults_lib.sh"
+
+readonly SCORES=(1500 600 400 400 250 150 100 100 50 50)
+
+new_dir() {
+  local dir="$WORK/$1"
+  mkdir -p "$dir"
+  echo "$dir"
+}
+
+# The game still plays: a new game shows the score panel.
+expect_game_plays() {
+  local before after
+  before=$(shot before-play)
+  click "${NEW_GAME[@]}" 1
+  after=$(shot playing)
+  [ "$(region_diff "$before" "$after" 130 45 $((PANEL_X + 60)) $((PANEL_Y + 196)))" -gt 100 ] ||
+    fail "a new game did not start"
+}
+
+# What the statistics dialog shows of the top ten, as a picture.
+statistics_picture() {
+  local out=$1
+  click "${STATISTICS[@]}" 1
+  wait_for 10 stats_dialog || fail "the statistics dialog did not open"
+  sleep 0.5
+  convert "$(shot statistics)" -crop "242x279+$DIALOG_X+$DIALOG_Y" +repage "$out"
+  click "${DIALOG_CLOSE[@]}"
+}
+
+scenario_players_directory() {
+  local dir
+  dir=$(new_dir game)
+  mkdir "$dir/Players.dat"
+  start_game "$dir"
+  expect_message_box "Players.dat as a directory"
+  expect_main_window
+  expect_game_plays
+  [ -d "$dir/Players.dat" ] && [ -z "$(ls -A "$dir/Players.dat")" ] || fail "the directory was touched"
+  [ -s "$dir/Start.ini" ] || fail "the settings were not written"
+  end_by_close_label
+  no_leftovers "$dir"
+}
+
+scenario_settings_directory() {
+  local dir
+  dir=$(new_dir game)
+  mkdir "$dir/Start.ini"
+  players_file "$dir/Players.dat" "${SCORES[@]}"
+  cp "$dir/Players.dat" "$WORK/players.before"
+  start_game "$dir"
+  expect_message_box "Start.ini as a directory"
+  expect_main_window
+  # The close request writes the settings: that fails, and the window stays.
+  close_request
+  expect_message_box "saving the settings into a directory"
+  game_running || fail "the game ended although its settings were not saved"
+  expect_main_window
+  expect_game_plays
+  end_by_close_label
+  same_bytes "$dir/Players.dat" "$WORK/players.before" || fail "Players.dat changed"
+  no_leftovers "$dir"
+}
+
+# Ten whole records and five bytes of an eleventh: the ten are shown as from
+# the whole file, and the file is left as it was.
+scenario_players_damaged() {
+  local whole damaged
+  whole=$(new_dir whole)
+  players_file "$whole/Players.dat" "${SCORES[@]}"
+  start_game "$whole"
+  expect_no_message_box
+  statistics_picture "$WORK/whole.png"
+  end_by_close_label
+
+  damaged=$(new_dir damaged)
+  cp "$whole/Players.dat" "$damaged/Players.dat"
+  printf '\003abc\000' >>"$damaged/Players.dat"
+  cp "$damaged/Players.dat" "$WORK/players.before"
+  start_game "$damaged"
+  expect_message_box "a short last record"
+  expect_main_window
+  statistics_picture "$WORK/damaged.png"
+  [ "$(region_diff "$WORK/whole.png" "$WORK/damaged.png" 242 279 0 0)" = 0 ] ||
+    fail "the top ten differs from the one of the whole file"
+  expect_game_plays
+  end_by_close_label
+  same_bytes "$damaged/Players.dat" "$WORK/players.before" || fail "Players.dat changed"
+}
+
+scenario_settings_damaged() {
+  local dir
+  dir=$(new_dir game)
+  printf 'tak\r\n2\r\n' >"$dir/Start.ini"
+  start_game "$dir"
+  expect_message_box "a setting that is no number"
+  expect_main_window
+  [ "$(stat -c %s "$dir/Players.dat")" = 200 ] || fail "the top ten was not loaded and written"
+  expect_game_plays
+  end_by_close_label
+  [ "$(cat "$dir/Start.ini")" = "$(printf 'tak\r\n2\r\n')" ] || fail "Start.ini changed"
+}
+
+# Files of gigabytes (sparse): the game reads what it needs and starts at once.
+scenario_huge_files() {
+  local dir reference started
+  reference=$(new_dir reference)
+  players_file "$reference/Players.dat" "${SCORES[@]}"
+  start_game "$reference"
+  statistics_picture "$WORK/reference.png"
+  end_by_close_label
+
+  dir=$(new_dir game)
+  cp "$reference/Players.dat" "$dir/Players.dat"
+  truncate -s 4000000000 "$dir/Players.dat"   # 200 million records
+  printf '1\r\n2\r\n' >"$dir/Start.ini"
+  truncate -s 3000000000 "$dir/Start.ini"
+  head -c 200 "$dir/Players.dat" >"$WORK/head.before"
+  started=$SECONDS
+  start_game "$dir"
+  [ $((SECONDS - started)) -le 10 ] || fail "start-up took $((SECONDS - started)) s"
+  expect_no_message_box
+  expect_main_window
+  statistics_picture "$WORK/huge.png"
+  [ "$(region_diff "$WORK/reference.png" "$WORK/huge.png" 242 279 0 0)" = 0 ] ||
+    fail "the top ten differs from the first ten records"
+  end_by_close_label
+  [ "$(stat -c %s "$dir/Players.dat")" = 4000000000 ] || fail "Players.dat changed size"
+  cmp -s <(head -c 200 "$dir/Players.dat") "$WORK/head.before" || fail "Players.dat changed"
+}
+
+# A line of ten megabytes where a number should be.
+scenario_huge_setting_line() {
+  local dir
+  dir=$(new_dir game)
+  head -c 10000000 /dev/zero | tr '\0' '7' >"$dir/Start.ini"
+  start_game "$dir"
+  expect_message_box "a number ten megabytes long"
+  expect_main_window
+  expect_game_plays
+  end_by_close_label
+}
+
+# The start directory disappears under the running game: the nickname entry
+# and the settings cannot be saved, each says so and the game goes on; once
+# the directory is back the entry is saved, once.
+scenario_start_directory_removed() {
+  local dir
+  dir=$(new_dir game)
+  # A tenth score below 0 lets the first level's 0 points into the top ten.
+  players_file "$dir/Players.dat" 900 800 700 600 500 400 300 200 100 -10
+  start_game "$dir"
+  expect_main_window
+  spill_first_level
+  rm -rf "$dir"
+  xdotool windowactivate --sync "$(stats_dialog)"
+  click "${NAME_BOX[@]}" 0.3
+  xdotool type --delay 50 "Zosia"
+  xdotool key Return
+  expect_message_box "saving the top ten into a removed directory"
+  game_running || fail "the game ended"
+  stats_dialog >/dev/null || fail "the nickname dialog closed although nothing was saved"
+
+  mkdir "$dir"
+  xdotool windowactivate --sync "$(stats_dialog)"
+  click "${NAME_BOX[@]}" 0.3
+  xdotool key Return
+  wait_for 10 sh -c "[ -s '$dir/Players.dat' ]" || fail "the entry was not saved on the second try"
+  sleep 1
+  ! stats_dialog >/dev/null || fail "the dialog stayed open after the save"
+  local expected
+  expected=$(mktemp -p "$WORK")
+  players_file "$expected" 900 800 700 600 500 400 300 200 100 0
+  [ "$(od -An -tx1 -j180 -N20 "$dir/Players.dat" | tr -d ' \n' | cut -c1-12)" = "055a6f736961" ] ||
+    fail "the tenth record is not the new entry"
+  cmp -s <(head -c 180 "$dir/Players.dat") <(head -c 180 "$expected") ||
+    fail "the nine records above the entry were not kept"
+
+  rm -rf "$dir"
+  close_request
+  expect_message_box "saving the settings into a removed directory"
+  game_running || fail "the game ended although its settings were not saved"
+  end_by_close_label
+}
+
+# The X server goes away: during the countdown, and under the game-over dialog.
+# The game ends and leaves its files whole.
+scenario_x_server_gone() {
+  local dir moment
+  for moment in countdown game-over; do
+    dir=$(new_dir "$moment")
+    players_file "$dir/Players.dat" "${SCORES[@]}"
+    printf '1\r\n0\r\n' >"$dir/Start.ini"
+    cp "$dir/Players.dat" "$WORK/players.before"
+    cp "$dir/Start.ini" "$WORK/settings.before"
+    start_x
+    start_game "$dir"
+    expect_main_window
+    if [ "$moment" = countdown ]; then
+      click "${NEW_GAME[@]}" 1
+    else
+      spill_first_level
+    fi
+    stop_pid "$WM_PID"
+    kill -9 "$XVFB_PID"
+    XVFB_PID=""
+    wait_for 10 game_ended || fail "the game did not end without its X server ($moment)"
+    GAME_PID=""
+    same_bytes "$dir/Players.dat" "$WORK/players.before" || fail "Players.dat changed ($moment)"
+    same_bytes "$dir/Start.ini" "$WORK/settings.before" || fail "Start.ini changed ($moment)"
+    no_leftovers "$dir"
+    note "the game ended with its files whole when X went away during the $moment"
+  done
+}
+
+[ "$SCENARIO" = x-server-gone ] || start_x
+case $SCENARIO in
+  players-directory) scenario_players_directory ;;
+  settings-directory) scenario_settings_directory ;;
+  players-damaged) scenario_players_damaged ;;
+  settings-damaged) scenario_settings_damaged ;;
+  huge-files) scenario_huge_files ;;
+  huge-setting-line) scenario_huge_setting_line ;;
+  start-directory-removed) scenario_start_directory_removed ;;
+  x-server-gone) scenario_x_server_gone ;;
+  *) fail "no such scenario" ;;
+esac
+echo "PASS [$SCENARIO]"
