@@ -211,7 +211,7 @@ scenario_x_server_gone() {
       spill_first_level
     fi
     stop_pid "$WM_PID"
-    kill -9 "$XVFB_PID"
+    { kill -9 "$XVFB_PID" && wait "$XVFB_PID"; } 2>/dev/null || true
     XVFB_PID=""
     wait_for 10 game_ended || fail "the game did not end without its X server ($moment)"
     GAME_PID=""

@@ -1,4 +1,5 @@
 # shellcheck shell=bash
+# shellcheck disable=SC2034  # the places are used by faults.sh
 # Shared steps of the fault scenarios: a private X server (with openbox, which
 # turns Alt+F4 into the system's close request), the real binary in a prepared
 # directory, its message boxes found by their window type, clicks at the full
@@ -65,7 +66,8 @@ start_x() {
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
   XVFB_PID=$!
   wait_for 10 grep -q . "$WORK/display" || fail "Xvfb did not start"
-  export DISPLAY=":$(head -1 "$WORK/display")"
+  DISPLAY=":$(head -1 "$WORK/display")"
+  export DISPLAY
   wait_for 10 xdpyinfo || fail "Xvfb on $DISPLAY does not answer"
   openbox --sm-disable >/dev/null 2>&1 &
   WM_PID=$!
