@@ -305,10 +305,11 @@ TEST_F(ClosingTest, WaterRunGoesOnToTheLevelsEndAfterTheProgramIsToldToEnd) {
   PressCell(3, 5);
   When([] { return Board.Cell(4, 5).Locked == 1; }, [] { Click(FGlowny->LClose); });
   bool asked = false;
-  When([] { return FStatystyka->Visible(); }, [&] {
-    asked = Game.StatsMode == smGameOver && Game.WaterFlowing;
-    Click(FStatystyka->LCloseStatystyka);
-  });
+  When([] { return FStatystyka->Visible(); },
+       [&] {
+         asked = Game.StatsMode == smGameOver && Game.WaterFlowing;
+         Click(FStatystyka->LCloseStatystyka);
+       });
   AdvanceClock(1000);
   EXPECT_TRUE(asked);
   EXPECT_TRUE(Application.Terminated());

@@ -75,7 +75,7 @@ game_start() {
   fi
   GAME_DIR=$(mktemp -d)
   (cd "$GAME_DIR" && exec env -u QT_QPA_PLATFORM SDL_AUDIODRIVER=dummy "$GAME_BIN" \
-    >"$GAME_DIR.log" 2>&1) &
+    >"$ARTIFACTS/${GAME_TEST}_game.log" 2>&1) &
   GAME_PID=$!
   wait_for 20 sh -c "xdotool search --onlyvisible --pid $GAME_PID" ||
     fail "the game's window did not appear"
