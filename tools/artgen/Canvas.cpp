@@ -350,18 +350,18 @@ void DrawLeafOrnament(QPainter& p, QPointF corner, bool mirrored, double scale) 
   p.translate(corner);
   if (mirrored) p.scale(-1, 1);
   p.scale(scale, scale);
-  struct Spec {
+  struct Leaf {
     double x, y, angle, length, width, bend;
   };
   // Sprays along the top edge (and, mirrored over the diagonal, down the side),
   // and a crest of three leaves pointing out of the corner.
-  const Spec edge[] = {{52, -2, -2, 17, 4.5, 1}, {30, -4, -7, 25, 6, -2}, {7, -5, -15, 32, 8, 3}};
-  for (const Spec& s : edge) {
+  const Leaf edge[] = {{52, -2, -2, 17, 4.5, 1}, {30, -4, -7, 25, 6, -2}, {7, -5, -15, 32, 8, 3}};
+  for (const Leaf& s : edge) {
     DrawSilverLeaf(p, QPointF(s.x, s.y), s.angle, s.length, s.width, s.bend);
     DrawSilverLeaf(p, QPointF(s.y, s.x), 90 - s.angle, s.length, s.width, -s.bend);
   }
-  const Spec crest[] = {{0, 0, -163, 22, 6, 2}, {0, 0, -107, 22, 6, -2}, {0, 0, -135, 34, 9, 0}};
-  for (const Spec& s : crest)
+  const Leaf crest[] = {{0, 0, -163, 22, 6, 2}, {0, 0, -107, 22, 6, -2}, {0, 0, -135, 34, 9, 0}};
+  for (const Leaf& s : crest)
     DrawSilverLeaf(p, QPointF(s.x, s.y), s.angle, s.length, s.width, s.bend);
   DrawRivet(p, QPointF(0, 0), 5.5);
   p.restore();
