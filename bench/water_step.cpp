@@ -154,14 +154,15 @@ int main(int argc, char** argv) {
   }
 
   WaterStepDelay = 50;
-  std::vector<double> straightWall, bendWall;
+  std::vector<double> straightWall, overrun;
   double nominalTotal = 0, wallTotal = 0;
   measuring = true;
   for (const Cell& cell : cells) {
     const Clock::time_point begin = Clock::now();
     AnimateWater(cell.c, cell.r, cell.piece, cell.entry);
     const double ms = Micros(Clock::now() - begin) / 1000.0;
-    (cell.piece == pcHorizontal ? straightWall : bendWall).push_back(ms);
+    if (cell.piece == pcHorizontal) straightWall.push_back(ms);
+    overrun.push_back(ms - cell.nominalDelays * WaterStepDelay);
     wallTotal += ms;
     nominalTotal += cell.nominalDelays * WaterStepDelay;
   }
@@ -174,7 +175,7 @@ int main(int argc, char** argv) {
   Report("  of which the pumping", times.pump, "us");
   Report("wait overshoot per Sleep", times.sleepOver, "us");
   Report("straight cell wall time", straightWall, "ms");
-  Report("bend cell wall time", bendWall, "ms");
+  Report("any cell: wall time over nominal", overrun, "ms");
   const double straightMean = straightWall.empty() ? 0 : [&] {
     double s = 0;
     for (double v : straightWall) s += v;

@@ -19,5 +19,8 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
+# Other work on the machine shows in the tail figures; say how busy it was.
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
 DISPLAY=$display QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
   "$build/bench/water_step_bench" "${1:-143}"
+echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
