@@ -2,10 +2,10 @@
 // level_run_paced_bench (through -Wl,--wrap=_Z5Sleepi): each wait ends at a
 // deadline counted from where the previous wait ended, not from when this one
 // was asked for, so the drawing and pumping between the waits of a water run no
-// longer add up. A wait whose deadline has just passed returns at once, so a
-// late wake-up is made up by the next step; once the run is a whole wait or more
-// behind (a dialog was open, the machine stalled), the wait starts afresh from
-// now: a run that fell far behind is not made up in a burst.
+// longer add up. A wait whose deadline has already passed returns at once, so a
+// late wake-up is made up by the next steps; once the run is more than
+// CatchUpLimit behind (a dialog was open, a long handler ran), the wait starts
+// afresh from now: a run that fell far behind is not made up in a burst.
 #include <time.h>
 
 #include <cstdint>
@@ -14,6 +14,8 @@ namespace {
 
 constexpr std::int64_t NanosPerMilli = 1000000;
 constexpr std::int64_t NanosPerSecond = 1000000000;
+// At most five 50 ms strips drawn without a pause after a stall.
+constexpr std::int64_t CatchUpLimit = 250 * NanosPerMilli;
 
 std::int64_t MonotonicNanos() {
   timespec now{};
@@ -36,7 +38,7 @@ extern "C" void __wrap__Z5Sleepi(std::int32_t ms) {
   const std::int64_t now = MonotonicNanos();
   const std::int64_t wait = ms * NanosPerMilli;
   std::int64_t deadline = lastDeadline + wait;
-  if (lastDeadline == 0 || now - deadline >= wait) deadline = now + wait;
+  if (lastDeadline == 0 || now - deadline > CatchUpLimit) deadline = now + wait;
   SleepUntil(deadline);
   lastDeadline = deadline;
 }
