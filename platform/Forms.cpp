@@ -435,7 +435,9 @@ void TForm::SetClientSize(int width, int height) {
 }
 
 void TForm::CenterOnScreen() {
-  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  if (!primary) return;
+  const QRect screen = primary->geometry();
   SetBounds(screen.x() + (screen.width() - Width()) / 2,
             screen.y() + (screen.height() - Height()) / 2, Width(), Height());
 }

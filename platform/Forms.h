@@ -26,6 +26,8 @@ struct WidgetHandle;  // the Qt side of a control (platform internal)
 class TWinControl;
 
 // Position and size are in pixels of the parent (screen pixels for a form).
+// A control belongs to its parent, which frees it: create controls with new.
+// A control freed earlier (say, one kept in a unique_ptr) leaves its parent.
 class TControl {
  public:
   virtual ~TControl();

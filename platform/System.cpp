@@ -33,7 +33,9 @@ void ShowMessageBox(const std::string& message) {
 TRect GetWorkArea() {
   if (workAreaOverride) return *workAreaOverride;
   RequireApplication();
-  const QRect r = QGuiApplication::primaryScreen()->availableGeometry();
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  if (!primary) return Rect(0, 0, 0, 0);
+  const QRect r = primary->availableGeometry();
   return Rect(r.x(), r.y(), r.x() + r.width(), r.y() + r.height());
 }
 

@@ -122,6 +122,8 @@ TEST_F(Controls, TheWindowShowsPicturesClippedByPanelsAndPanelsAbovePictures) {
   front->SetBounds(25, 5, 10, 10);
   auto* inner = new TImage(panel);
   inner->SetBounds(-5, 5, 40, 10);  // reaches past the panel on both sides
+  auto* label = new TLabel(form);
+  label->SetBounds(0, 0, 20, 20);  // a click area over the background picture
 
   back->Canvas().Brush.Color = kGreen;
   back->Canvas().FillRect(Rect(0, 0, 60, 40));
@@ -138,7 +140,7 @@ TEST_F(Controls, TheWindowShowsPicturesClippedByPanelsAndPanelsAbovePictures) {
   ASSERT_EQ(shot.Width(), 60);
   ASSERT_EQ(shot.Height(), 40);
   const TCanvas& c = shot.Canvas();
-  EXPECT_EQ(c.Pixel(5, 5), kGreen);
+  EXPECT_EQ(c.Pixel(5, 5), kGreen) << "seen through the transparent label";
   EXPECT_EQ(c.Pixel(27, 7), clRed) << "the later picture lies over the earlier one";
   EXPECT_NE(c.Pixel(31, 11), clRed) << "the panel lies over the picture created after it";
   EXPECT_EQ(c.Pixel(31, 16), kBlue) << "the panel's picture";
