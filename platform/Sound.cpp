@@ -29,15 +29,15 @@ std::map<std::string, std::vector<std::uint8_t>> decodedWaves;
 
 // The wave's samples in the device's format; empty when SDL cannot read it.
 std::vector<std::uint8_t> DecodeWave(std::span<const std::uint8_t> data) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wave;
   Uint8* samples = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(data.data(), int(data.size())), 1, &spec, &samples,
+  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(data.data(), int(data.size())), 1, &wave, &samples,
                       &length))
     return {};
   SDL_AudioCVT cvt;
   std::vector<std::uint8_t> out;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, kRate) >= 0) {
+  if (SDL_BuildAudioCVT(&cvt, wave.format, wave.channels, wave.freq, AUDIO_S16SYS, 1, kRate) >= 0) {
     out.resize(std::size_t(length) * std::size_t(std::max(cvt.len_mult, 1)));
     std::memcpy(out.data(), samples, length);
     cvt.buf = out.data();
