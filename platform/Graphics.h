@@ -14,9 +14,15 @@ using TColor = std::uint32_t;
 constexpr TColor RGBColor(int r, int g, int b) {
   return (TColor(r & 255) << 16) | (TColor(g & 255) << 8) | TColor(b & 255);
 }
-constexpr int RedOf(TColor c) { return int(c >> 16) & 255; }
-constexpr int GreenOf(TColor c) { return int(c >> 8) & 255; }
-constexpr int BlueOf(TColor c) { return int(c) & 255; }
+constexpr int RedOf(TColor c) {
+  return int(c >> 16) & 255;
+}
+constexpr int GreenOf(TColor c) {
+  return int(c >> 8) & 255;
+}
+constexpr int BlueOf(TColor c) {
+  return int(c) & 255;
+}
 constexpr TColor clBlack = RGBColor(0, 0, 0);
 constexpr TColor clWhite = RGBColor(255, 255, 255);
 constexpr TColor clRed = RGBColor(255, 0, 0);
