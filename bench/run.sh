@@ -217,6 +217,25 @@ idle_cpu() {
 
 peak_rss_kb() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }
 
+# Resident memory by kind (anonymous, files, shared memory), in KiB.
+rss_kinds() { awk '/^Rss(Anon|File|Shmem):/ { printf "%s %s KiB  ", $1, $2 }' "/proc/$1/status"; }
+
+# Resident KiB per mapping (a file's name, or the kind of anonymous memory),
+# one "KIB NAME" a line.
+rss_by_mapping() {
+  awk '/^[0-9a-f]+-[0-9a-f]+ / { name = NF >= 6 ? $6 : "[anonymous]"; sub(".*/", "", name) }
+       /^Rss:/ { rss[name] += $2 }
+       END { for (n in rss) print rss[n], n }' "/proc/$1/smaps" | sort -k2
+}
+
+# The mappings where the game holds the most memory beyond the reference.
+memory_difference() {
+  join -1 2 -2 2 -a 1 -e 0 -o 0,1.1,2.1 "$1" "$2" |
+    awk '{ printf "%d %d %d %s\n", $2 - $3, $2, $3, $1 }' | sort -nr | head -15 |
+    awk 'BEGIN { print "| Mapping | Game KiB | Reference KiB | Difference |"; print "|---|---|---|---|" }
+         { printf "| %s | %d | %d | %+d |\n", $4, $2, $3, $1 }'
+}
+
 # Clicks each cell given as "C R" pairs and prints the milliseconds from the
 # press to the changed cell on the screen, one a line.
 click_latencies() {
@@ -236,7 +255,7 @@ click_latencies() {
 game_colours=()
 reference_colours=()
 game_idle=n/a game_idle_ns=n/a reference_idle=n/a reference_idle_ns=n/a
-game_peak_kb=0 reference_peak_kb=0
+game_peak_kb=0 reference_peak_kb=0 game_kinds="" reference_kinds=""
 game_latency=() reference_latency=()
 
 calibrate() {
@@ -372,6 +391,8 @@ game_session() {
   }
   sleep 1
   game_peak_kb=$(peak_rss_kb "$pid")
+  game_kinds=$(rss_kinds "$pid")
+  rss_by_mapping "$pid" >"$work/game.rss"
   click "${dialog_close[@]}"
   end_program "$pid"
 }
@@ -389,6 +410,8 @@ reference_session() {
   mapfile -t reference_latency <<<"$out"
   sleep 1
   reference_peak_kb=$(peak_rss_kb "$pid")
+  reference_kinds=$(rss_kinds "$pid")
+  rss_by_mapping "$pid" >"$work/reference.rss"
   end_program "$pid"
 }
 
@@ -408,7 +431,11 @@ report_sessions() {
   rows+=("| 6. Click on the board to the piece on screen (median of ${#game_latency[@]}) | $g ms |\
  $r ms | $(calc "$g / $r") × | < 16.7 ms | $(verdict "$g < 16.7") |")
   details+=("Click to screen, game (ms): ${game_latency[*]}" ""
-    "Click to screen, reference (ms): ${reference_latency[*]}" "")
+    "Click to screen, reference (ms): ${reference_latency[*]}" ""
+    "Resident memory at the end, game: $game_kinds" ""
+    "Resident memory at the end, reference: $reference_kinds" ""
+    "Where the game's resident memory goes beyond the reference's, by mapping:" ""
+    "$(memory_difference "$work/game.rss" "$work/reference.rss")" "")
 }
 
 water_run_bench() {
