@@ -69,10 +69,20 @@ start_x() {
   DISPLAY=":$(head -1 "$WORK/display")"
   export DISPLAY
   wait_for 10 xdpyinfo || fail "Xvfb on $DISPLAY does not answer"
-  openbox --sm-disable >/dev/null 2>&1 &
-  WM_PID=$!
-  wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-    fail "openbox did not start"
+  start_window_manager || fail "openbox did not start"
+}
+
+# On a loaded machine openbox now and then gives up on a server that has only
+# just come up: give it three tries.
+start_window_manager() {
+  local try
+  for try in 1 2 3; do
+    openbox --sm-disable >>"$WORK/openbox.log" 2>&1 &
+    WM_PID=$!
+    wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' && return 0
+    stop_pid "$WM_PID"
+  done
+  return 1
 }
 
 # Starts the game in a directory; returns once one of its windows is shown

@@ -37,13 +37,16 @@ game_cleanup() {
 }
 trap game_cleanup EXIT
 
-free_display() {
-  local n
-  for n in $(seq 90 250); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-      echo "$n"
-      return 0
-    fi
+# On a loaded machine openbox now and then gives up on a server that has only
+# just come up: give it three tries.
+start_window_manager() {
+  local try
+  for try in 1 2 3; do
+    openbox --sm-disable >/dev/null 2>&1 &
+    WM_PID=$!
+    wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' && return 0
+    kill "$WM_PID" 2>/dev/null || true
+    wait "$WM_PID" 2>/dev/null || true
   done
   return 1
 }
@@ -62,16 +65,19 @@ wait_for() {
 game_start() {
   local width=$1 height=$2 wm=${3:-}
   local n
-  n=$(free_display) || fail "no free display number"
-  export DISPLAY=":$n"
-  Xvfb "$DISPLAY" -screen 0 "${width}x${height}x24" -nolisten tcp >/dev/null 2>&1 &
+  # The server picks a free display itself: no race with tests running beside.
+  local numberfile
+  numberfile=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp 3>"$numberfile" \
+    >/dev/null 2>&1 &
   XVFB_PID=$!
-  wait_for 10 xdpyinfo || fail "Xvfb on $DISPLAY did not start"
+  wait_for 10 grep -q '[0-9]' "$numberfile" || fail "Xvfb did not start"
+  n=$(tr -d '[:space:]' <"$numberfile")
+  rm -f "$numberfile"
+  export DISPLAY=":$n"
+  wait_for 10 xdpyinfo || fail "Xvfb on $DISPLAY did not answer"
   if [ "$wm" = wm ]; then
-    openbox --sm-disable >/dev/null 2>&1 &
-    WM_PID=$!
-    wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-      fail "openbox did not start"
+    start_window_manager || fail "openbox did not start"
   fi
   GAME_DIR=$(mktemp -d)
   (cd "$GAME_DIR" && exec env -u QT_QPA_PLATFORM SDL_AUDIODRIVER=dummy "$GAME_BIN" \
