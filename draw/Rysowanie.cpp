@@ -133,6 +133,21 @@ TRect PatchSource(TPieceCode shape) {
   return Rect(13 * frame + 1, 0, 13 * frame + 13, 13);
 }
 
+// Within a cell the water's waits are paced against deadlines rather than
+// against wake-ups, so the drawing and pumping between them does not add up
+// over a level. A run held up for longer (a dialog opened from a label) goes on
+// afresh from where it stands: no bursts.
+constexpr std::int64_t kMaxLagMs = 250;
+std::int64_t paceDeadline = 0;
+
+void Pause(int ms) {
+  const std::int64_t now = ClockNow();
+  const bool onPace = now >= paceDeadline && now - paceDeadline <= kMaxLagMs;
+  const std::int64_t base = onPace ? paceDeadline : now;
+  paceDeadline = base + ms;
+  if (paceDeadline > now) Sleep(static_cast<std::int32_t>(paceDeadline - now));
+}
+
 void DrawStrip(TPoint p, Strip strip, int x, int y) {
   ImPlansza->Canvas().Draw(p.X + x, p.Y + y, strip == H ? *WaterHorizontal : *WaterVertical);
 }
@@ -148,18 +163,18 @@ void RunLeg(TPoint p, TPieceCode shape, const Leg& leg) {
     case Act::Steps:
       for (int i = 0; i < leg.count; ++i) {
         DrawStripAndPump(p, leg.strip, leg.x + i * leg.dx, leg.y + i * leg.dy);
-        Sleep(d);
+        Pause(d);
       }
       break;
     case Act::ClosingLongWait:
       DrawStripAndPump(p, leg.strip, leg.x, leg.y);
-      Sleep(3 * d);
+      Pause(3 * d);
       break;
     case Act::ClosingNoWait:
       DrawStripAndPump(p, leg.strip, leg.x, leg.y);
       break;
     case Act::LongWait:
-      Sleep(3 * d);
+      Pause(3 * d);
       break;
     case Act::Patch:
       ImPlansza->Canvas().CopyRect(Rect(p.X + 14, p.Y + 15, p.X + 27, p.Y + 28),
@@ -199,5 +214,6 @@ void AnimateWater(int c, int r, TPieceCode piece, TDirection entry) {
   const WaterRun* run = FindWaterRun(piece, entry);
   if (run == nullptr) return;  // no such pair reaches here from the rules
   const TPoint p = CellCorner(c, r);
+  paceDeadline = ClockNow();
   for (int i = 0; i < run->legCount; ++i) RunLeg(p, run->shape, run->legs[i]);
 }

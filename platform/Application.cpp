@@ -74,8 +74,6 @@ void WakeEventLoops() {
     if ((*frame.finished)()) frame.loop->exit();
 }
 
-void OpenSoundDevice();  // Sound.cpp
-
 void TApplication::Initialize() {
   if (Initialized()) return;
   // Windows are placed in screen pixels, which only X11 allows.
@@ -88,7 +86,8 @@ void TApplication::Initialize() {
   QApplication::setQuitOnLastWindowClosed(false);
   RegisterEmbeddedFonts();
   QApplication::setFont(MakeFont(TFont{}));
-  OpenSoundDevice();
+  // The sound device opens with the first sound: probing it here costs the
+  // start-up a tenth of a second on a machine without one.
 }
 
 TApplication::~TApplication() {

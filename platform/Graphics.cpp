@@ -23,7 +23,11 @@ TColor FromQRgb(QRgb rgb) {
 }
 
 QImage& CanvasTarget::Picture() {
-  if (image.isNull() && widget) image = NewPicture(widget->width(), widget->height());
+  if (image.isNull() && widget) {
+    image = NewPicture(widget->width(), widget->height());
+    // The picture covers the whole control: Qt need not clear what lies under it.
+    widget->setAttribute(Qt::WA_OpaquePaintEvent);
+  }
   return image;
 }
 

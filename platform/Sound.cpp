@@ -130,10 +130,6 @@ void Play(const std::vector<std::uint8_t>& samples) {
 
 }  // namespace
 
-void OpenSoundDevice() {
-  if (OpenDevice()) CloseLater(0);
-}
-
 void MessageBeep() {
   if (soundSink) return soundSink("<beep>");
   static const std::vector<std::uint8_t> beep = BeepSamples();

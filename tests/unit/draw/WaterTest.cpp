@@ -332,6 +332,39 @@ TEST_F(WaterTest, StepDelayPacesTheRun) {
   }
 }
 
+// Work done at the pumpings (drawing, a player's clicks) comes out of the waits,
+// so a straight cell still takes 13 steps; a long hold (a dialog opened from a
+// label) is not made up afterwards by shorter steps.
+TEST_F(WaterTest, WorkBetweenStripsComesOutOfTheWaits) {
+  WaterStepDelay = 50;
+  struct Case {
+    const char* what;
+    std::vector<std::int64_t> holds;  // ms of work at successive pumpings
+    std::int64_t taken;
+  };
+  const Case cases[] = {
+      {"no work", {}, 650},
+      {"8 ms at each of five pumpings", {8, 8, 8, 8, 8}, 650},
+      {"a hold of 120 ms, made up within the cell", {0, 120}, 650},
+      {"a hold of 400 ms, the run goes on from there", {0, 400}, 650 + 400},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::size_t pumping = 0;
+    TTimer work;
+    work.SetInterval(1);
+    work.OnTimer = [&] {
+      if (pumping < k.holds.size()) Sleep(static_cast<std::int32_t>(k.holds[pumping]));
+      ++pumping;
+    };
+    Sleep(1);
+    const std::int64_t start = ClockNow();
+    AnimateWater(5, 5, pcHorizontal, dirRight);
+    work.SetEnabled(false);
+    EXPECT_EQ(ClockNow() - start, k.taken);
+  }
+}
+
 TEST_F(WaterTest, ClickDuringTheRunLaysItsPieceAtOnce) {
   const int c = 8, r = 6;
   const TPoint p = Corner(c, r);
