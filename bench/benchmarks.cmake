@@ -15,8 +15,3 @@ add_executable(xprobe ${CMAKE_CURRENT_LIST_DIR}/xprobe.cpp)
 target_link_libraries(xprobe PRIVATE X11::X11 X11::Xi)
 add_executable(level_run_bench ${CMAKE_CURRENT_LIST_DIR}/level_run.cpp)
 target_link_libraries(level_run_bench PRIVATE rurmistrz_ui)
-# The same level run with the deadline-paced Sleep proposed for the platform.
-add_executable(level_run_paced_bench ${CMAKE_CURRENT_LIST_DIR}/level_run.cpp
-                                     ${CMAKE_CURRENT_LIST_DIR}/paced_sleep.cpp)
-target_link_libraries(level_run_paced_bench PRIVATE rurmistrz_ui)
-target_link_options(level_run_paced_bench PRIVATE -Wl,--wrap=_Z5Sleepi)

@@ -25,7 +25,6 @@ game="$build/rurmistrz"
 reference="$build/bench/reference/bench_reference"
 probe="$build/bench/xprobe"
 level_run="$build/bench/level_run_bench"
-level_run_paced="$build/bench/level_run_paced_bench"
 
 work=$(mktemp -d)
 started=()   # processes this script started and must end
@@ -53,7 +52,6 @@ build_targets() {
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
   fi
   cmake --build "$build" -j 2 --target rurmistrz bench_reference xprobe level_run_bench \
-    level_run_paced_bench \
     >"$work/build.log" 2>&1 || {
     cat "$work/build.log" >&2
     exit 1
@@ -460,24 +458,6 @@ water_run_bench() {
  $(value bend_mean_ms) / $(value bend5_down_mean_ms) ms | | | 650 / 750 / 700 ms | |")
 }
 
-# The same run with the deadline-paced Sleep proposed for the platform, linked
-# into the driver in place of the game's own: shows what the change would give.
-paced_run_bench() {
-  local out
-  log "water run with the proposed deadline Sleep"
-  out=$(cd "$work" && "$level_run_paced" "$pipe_rows" 2>>"$work/programs.log") || return 1
-  details+=("Trial of the deadline Sleep (bench/level_run_paced_bench $pipe_rows, not the game's Sleep):"
-    "" '```' "$out" '```' "")
-  value() { awk -v k="$1" '$1 == k { print $2 }' <<<"$out"; }
-  local first last
-  first=$(value first_quarter_error_percent)
-  last=$(value last_quarter_error_percent)
-  rows+=("| 3. trial, proposed deadline Sleep: whole run; last − first quarter | $(value error_percent) %;\
- $(calc "$last - $first" 3) points | | | ±1 %; ±0.5 points | (trial) |")
-  rows+=("| 2. trial, proposed deadline Sleep: CPU while the water runs | $(value water_cpu_percent) % | | |\
- < 2 % | (trial) |")
-}
-
 water_step_bench() {
   [ -f "$root/bench/water_step.sh" ] && [ "${WATER_STEP:-1}" = 1 ] || return 0
   local out
@@ -542,7 +522,6 @@ main() {
     fail "idle CPU, memory and clicks"
   fi
   water_run_bench || fail "the water run"
-  paced_run_bench || fail "the water run with the deadline Sleep"
   water_step_bench || fail "bench/water_step.sh"
   write_results
   cat "$results"
