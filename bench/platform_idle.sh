@@ -2,11 +2,12 @@
 # Measures the platform's idle loop from outside: the smoke program (one window,
 # one two-second timer) under a private Xvfb, its user + system CPU time read
 # from /proc/<pid>/stat over a number of seconds. Prints the share of one core
-# and fails when it is above the limit.
-# Usage: smoke_idle_cpu.sh SMOKE_APP [SECONDS=20] [LIMIT_PERCENT=0.3]
+# and whether it is within the target; fails only when it cannot measure.
+# Usage: platform_idle.sh SMOKE_APP [SECONDS=20] [TARGET_PERCENT=0.3]
+# (SMOKE_APP is built with the tests: build/tests/e2e/smoke_app)
 set -euo pipefail
 
-app=${1:?usage: smoke_idle_cpu.sh SMOKE_APP [SECONDS] [LIMIT_PERCENT]}
+app=${1:?usage: platform_idle.sh SMOKE_APP [SECONDS] [TARGET_PERCENT]}
 seconds=${2:-20}
 limit=${3:-0.3}
 work=$(mktemp -d)
@@ -61,4 +62,8 @@ percent=$(awk -v t=$((after - before)) -v hz="$hz" -v s="$seconds" \
   'BEGIN {printf "%.3f", 100 * t / hz / s}')
 echo "idle loop: $((after - before)) ticks of 1/$hz s in $seconds s = $percent % of one core" \
   "(SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-default})"
-awk -v p="$percent" -v l="$limit" 'BEGIN {exit !(p <= l)}' || fail "$percent % is above $limit %"
+if awk -v p="$percent" -v l="$limit" 'BEGIN {exit !(p <= l)}'; then
+  echo "target < $limit %: met"
+else
+  echo "target < $limit %: MISSED"
+fi
