@@ -84,7 +84,7 @@ void TApplication::Initialize() {
   // Never freed: widgets of forms still alive at exit need it to the end.
   new QApplication(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
-  RegisterEmbeddedFonts();
+  RegisterEmbeddedFontsBeforeText();
   QApplication::setFont(MakeFont(TFont{}));
   // The sound device opens with the first sound: probing it here costs the
   // start-up a tenth of a second on a machine without one.

@@ -1,5 +1,9 @@
-// The embedded Liberation Sans, registered with Qt at start-up so that text
-// looks the same on every machine whatever fonts it has installed.
+// The embedded Liberation Sans, so that text looks the same on every machine
+// whatever fonts it has installed. Registering it makes Qt read the system's
+// whole font list, which the first frame does not need: it is done just before
+// the first text is laid out (a canvas's, an edit's, a hint's, a message's).
+#include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QFontDatabase>
 #include <QStringList>
@@ -9,13 +13,33 @@
 namespace {
 
 QString embeddedFamily = QStringLiteral("Liberation Sans");
+bool registered = false;
+
+// Hints are laid out by Qt itself; this sees the first one coming.
+class HintWatch : public QObject {
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::ToolTip) RegisterEmbeddedFonts();
+    return false;
+  }
+};
+HintWatch* hintWatch = nullptr;
 
 }  // namespace
 
+void RegisterEmbeddedFontsBeforeText() {
+  if (registered || hintWatch) return;
+  hintWatch = new HintWatch;
+  QApplication::instance()->installEventFilter(hintWatch);
+}
+
 void RegisterEmbeddedFonts() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  if (registered) return;
+  registered = true;
+  if (hintWatch) {
+    hintWatch->deleteLater();
+    hintWatch = nullptr;
+  }
   for (const char* path : {":/platform/fonts/LiberationSans-Regular.ttf",
                            ":/platform/fonts/LiberationSans-Bold.ttf"}) {
     QFile file(QString::fromLatin1(path));

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScreen>
 #include <algorithm>
 
@@ -157,6 +158,41 @@ class EditWidget : public QLineEdit {
     if (typed < 32 || Refused(typed)) return;
     insert(QString::fromUcs4(&typed, 1));
   }
+};
+
+// An edit's place among the controls. The line edit inside is made when the
+// place is first shown or the edit first used: the first line edit sets up
+// Qt's style and reads the system's fonts, which start-up need not wait for.
+class EditBox : public QWidget {
+ public:
+  explicit EditBox(QWidget* parent) : QWidget(parent) {}
+  TEdit* edit = nullptr;
+  int maxLength = 32767;
+
+  EditWidget* Line() {
+    if (line_) return line_;
+    RegisterEmbeddedFonts();
+    line_ = new EditWidget(this);
+    line_->edit = edit;
+    line_->setMaxLength(maxLength);
+    line_->setGeometry(rect());
+    setFocusProxy(line_);
+    line_->show();  // with the box: made inside its show event, it would stay hidden
+    return line_;
+  }
+  EditWidget* Made() const { return line_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    Line();
+    QWidget::showEvent(event);
+  }
+  void resizeEvent(QResizeEvent*) override {
+    if (line_) line_->setGeometry(rect());
+  }
+
+ private:
+  EditWidget* line_ = nullptr;
 };
 
 class FormWidget : public QWidget {
@@ -388,40 +424,45 @@ TCanvas& TImage::Canvas() {
 }
 
 TEdit::TEdit(TWinControl* parent)
-    : TControl(parent, NewHandle(new EditWidget(ParentWidget(parent)), true)) {
-  static_cast<EditWidget*>(WidgetOf(*this))->edit = this;
-  SetMaxLength(0);
+    : TControl(parent, NewHandle(new EditBox(ParentWidget(parent)), true)) {
+  auto* box = static_cast<EditBox*>(WidgetOf(*this));
+  box->edit = this;
+  // Placed on a form already shown, the box has made its line edit.
+  if (box->Made()) box->Made()->edit = this;
 }
 
 namespace {
-QLineEdit* LineEditOf(const TEdit& edit) {
-  return static_cast<QLineEdit*>(WidgetOf(edit));
+EditBox* BoxOf(const TEdit& edit) {
+  return static_cast<EditBox*>(WidgetOf(edit));
 }
 }  // namespace
 
 std::string TEdit::Text() const {
-  return LineEditOf(*this)->text().toStdString();
+  const EditWidget* line = BoxOf(*this)->Made();
+  return line ? line->text().toStdString() : std::string();
 }
 void TEdit::SetText(const std::string& text) {
-  LineEditOf(*this)->setText(QString::fromStdString(text));
+  BoxOf(*this)->Line()->setText(QString::fromStdString(text));
 }
 
 int TEdit::MaxLength() const {
-  const int length = LineEditOf(*this)->maxLength();
+  const int length = BoxOf(*this)->maxLength;
   return length >= 32767 ? 0 : length;
 }
 
 void TEdit::SetMaxLength(int value) {
-  LineEditOf(*this)->setMaxLength(value > 0 ? value : 32767);
+  EditBox* box = BoxOf(*this);
+  box->maxLength = value > 0 ? value : 32767;
+  if (box->Made()) box->Made()->setMaxLength(box->maxLength);
 }
 
 void TEdit::SetFocus() {
-  WidgetOf(*this)->setFocus(Qt::OtherFocusReason);
+  BoxOf(*this)->Line()->setFocus(Qt::OtherFocusReason);
 }
 
 bool TEdit::Focused() const {
-  QWidget* widget = WidgetOf(*this);
-  return widget->window()->focusWidget() == widget;
+  const EditWidget* line = BoxOf(*this)->Made();
+  return line && line->window()->focusWidget() == line;
 }
 
 // --- TForm --------------------------------------------------------------------------

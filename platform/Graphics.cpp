@@ -23,12 +23,24 @@ TColor FromQRgb(QRgb rgb) {
 }
 
 QImage& CanvasTarget::Picture() {
-  if (image.isNull() && widget) {
-    image = NewPicture(widget->width(), widget->height());
-    // The picture covers the whole control: Qt need not clear what lies under it.
-    widget->setAttribute(Qt::WA_OpaquePaintEvent);
+  if (image.isNull()) {
+    const QSize size = Size();
+    if (!size.isEmpty()) Adopt(NewPicture(size.width(), size.height()));
   }
   return image;
+}
+
+QSize CanvasTarget::Size() const {
+  if (!image.isNull()) return image.size();
+  if (widget) return widget->size();
+  return whiteSize;
+}
+
+void CanvasTarget::Adopt(const QImage& whole) {
+  image = whole;
+  whiteSize = QSize();
+  // The picture covers the whole control: Qt need not clear what lies under it.
+  if (widget) widget->setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void CanvasTarget::Changed(const QRect& area) {
@@ -68,6 +80,12 @@ int Nearest(int d, int n, int m) {
 }  // namespace
 
 void BlitImage(CanvasTarget& target, int x, int y, const QImage& source) {
+  if (x == 0 && y == 0 && source.size() == target.Size() &&
+      source.format() == QImage::Format_RGB32) {
+    target.Adopt(source);
+    target.Changed(source.rect());
+    return;
+  }
   QImage& image = target.Picture();
   const QRect r = QRect(x, y, source.width(), source.height()).intersected(image.rect());
   if (r.isEmpty()) return;
@@ -78,7 +96,7 @@ void BlitImage(CanvasTarget& target, int x, int y, const QImage& source) {
 
 void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
   // A shared copy: drawing a picture onto itself then reads the old pixels.
-  const QImage source = bitmap.Canvas().Target()->image;
+  const QImage source = bitmap.Canvas().Target()->Picture();
   if (!source.isNull()) BlitImage(*target_, x, y, source);
 }
 
@@ -125,6 +143,7 @@ void TCanvas::FillRect(const TRect& r) {
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
   RequireApplication();
+  RegisterEmbeddedFonts();
   QImage& image = target_->Picture();
   if (image.isNull() || text.empty()) return;
   const QFont font = MakeFont(Font);
@@ -144,6 +163,7 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
 
 int TCanvas::TextWidth(const std::string& text) {
   RequireApplication();
+  RegisterEmbeddedFonts();
   return QFontMetrics(MakeFont(Font)).horizontalAdvance(QString::fromStdString(text));
 }
 
@@ -154,10 +174,10 @@ TColor TCanvas::Pixel(int x, int y) const {
 }
 
 int TCanvas::Width() const {
-  return target_->Picture().width();
+  return target_->Size().width();
 }
 int TCanvas::Height() const {
-  return target_->Picture().height();
+  return target_->Size().height();
 }
 
 // --- TBitmap ----------------------------------------------------------------------
@@ -192,7 +212,9 @@ void TBitmap::SetSize(int width, int height) {
   width_ = width;
   height_ = height;
   QImage old = std::move(target_->image);
-  target_->image = NewPicture(width, height);
+  target_->image = QImage();
+  target_->whiteSize = QSize(width, height);
+  // Nothing drawn yet: the white picture is made when first needed.
   if (!old.isNull()) BlitImage(*target_, 0, 0, old);
 }
 
@@ -201,7 +223,7 @@ void TBitmap::LoadFromResourceName(const std::string& name) {
   QImage image;
   if (!image.loadFromData(data.data(), int(data.size()), "BMP"))
     throw EInvalidGraphic("Bitmap image is not valid");
-  target_->image = image.convertToFormat(QImage::Format_RGB32);
+  target_->Adopt(image.convertToFormat(QImage::Format_RGB32));
   width_ = target_->image.width();
   height_ = target_->image.height();
 }

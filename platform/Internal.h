@@ -22,12 +22,17 @@
 class QTimer;
 
 // --- Pictures -------------------------------------------------------------------
-// A bitmap's picture, or an image control's picture made at the control's size
-// the first time it is drawn on.
+// A bitmap's picture, or an image control's picture. Pictures are made when
+// first drawn on or read, white: a bitmap at its size, a control at its own.
+// A picture that covers the whole target is taken over, shared, not copied:
+// start-up then decodes each big picture once into the memory it ends in.
 struct CanvasTarget {
-  QImage image;                     // RGB32; null until made for a control
+  QImage image;                     // RGB32; null until made
+  QSize whiteSize;                  // a bitmap's size while its picture is unmade
   QPointer<QWidget> widget;         // the control showing it, if any
-  QImage& Picture();                // makes a control's picture on first use
+  QImage& Picture();                // makes the picture on first use
+  QSize Size() const;               // without making the picture
+  void Adopt(const QImage& whole);  // takes over a picture of exactly Size()
   void Changed(const QRect& area);  // repaints the area of the control
 };
 
@@ -39,8 +44,11 @@ void BlitImage(CanvasTarget& target, int x, int y, const QImage& image);
 // Decodes a JPEG picture into an RGB32 image; raises EInvalidGraphic.
 QImage DecodeJpeg(std::span<const std::uint8_t> data);
 
-// The embedded Liberation Sans with the canvas's settings.
+// The embedded Liberation Sans with the canvas's settings. Whatever lays out
+// text calls RegisterEmbeddedFonts first; hints are watched for once
+// RegisterEmbeddedFontsBeforeText has run.
 void RegisterEmbeddedFonts();
+void RegisterEmbeddedFontsBeforeText();
 QFont MakeFont(const TFont& font);
 
 // --- Controls -------------------------------------------------------------------

@@ -24,6 +24,7 @@ void ShowMessageBox(const std::string& message) {
     std::fprintf(stderr, "%s\n", message.c_str());
     return;
   }
+  RegisterEmbeddedFonts();
   QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(),
                         QString::fromStdString(message));
 }
