@@ -251,6 +251,35 @@ TEST_F(Controls, EditHandlerThatRaisesLosesTheKey) {
   EXPECT_EQ(edit->MaxLength(), 0);
 }
 
+// An edit set up while nobody can see it, as the nickname edit is, keeps what
+// it was given for when it is shown.
+TEST_F(Controls, EditSetUpWhileHiddenKeepsItsLimitAndText) {
+  TForm* form = ShownForm(0, 0, 200, 50);
+  auto* panel = new TPanel(form);
+  panel->SetBounds(0, 0, 200, 50);
+  panel->Hide();
+  auto* edit = new TEdit(panel);
+  edit->SetBounds(5, 5, 150, 20);
+  EXPECT_EQ(edit->Text(), "");
+  EXPECT_FALSE(edit->Focused());
+  edit->SetMaxLength(4);
+  EXPECT_EQ(edit->MaxLength(), 4);
+  panel->Show();
+  edit->SetFocus();
+  EXPECT_TRUE(edit->Focused());
+  TypeText(*edit, "abcdef");
+  Application.ProcessMessages();
+  EXPECT_EQ(edit->Text(), "abcd");
+  edit->SetMaxLength(2);
+  EXPECT_EQ(edit->Text(), "ab") << "a lower limit cuts the text";
+
+  auto* second = new TEdit(panel);
+  panel->Hide();
+  second->SetMaxLength(3);
+  second->SetText("xyzw");
+  EXPECT_EQ(second->Text(), "xyz");
+}
+
 TEST_F(Controls, ControlsKeepTheirPlaceSizeHintAndState) {
   TForm* form = Application.CreateForm<TForm>();
   form->SetBounds(120, 80, 300, 200);

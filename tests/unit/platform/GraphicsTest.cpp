@@ -82,6 +82,31 @@ TEST_F(Graphics, DrawPlacesTheWholePictureClipped) {
   }
 }
 
+// A picture drawn whole onto one of its own size is shared until either is
+// drawn on; neither may then show the other's later drawing.
+TEST_F(Graphics, PicturesDrawnWholeStayIndependent) {
+  TBitmap source(4, 3);
+  PaintCoordinates(source);
+  TBitmap copy(4, 3);
+  copy.Canvas().Draw(0, 0, source);
+  TBitmap second(4, 3);
+  second.Canvas().Draw(0, 0, copy);
+  Fill(source, clRed);
+  copy.Canvas().Brush = {clYellow, bsSolid};
+  copy.Canvas().FillRect(Rect(0, 0, 1, 1));
+  EXPECT_EQ(copy.Canvas().Pixel(0, 0), clYellow);
+  EXPECT_EQ(copy.Canvas().Pixel(3, 2), RGBColor(3, 2, 200));
+  EXPECT_EQ(second.Canvas().Pixel(0, 0), RGBColor(0, 0, 200));
+  EXPECT_EQ(source.Canvas().Pixel(3, 2), clRed);
+
+  // A bitmap nothing was drawn on yet is white when drawn elsewhere.
+  Fill(second, kBack);
+  const TBitmap fresh(4, 3);
+  second.Canvas().Draw(0, 0, fresh);
+  second.Canvas().Draw(2, 1, fresh);
+  EXPECT_EQ(Mask(second, clWhite), std::vector<std::string>(3, "####"));
+}
+
 TEST_F(Graphics, CopyRectStretchesNearestNeighbour) {
   // Which source column (row) each destination column (row) shows.
   const struct {
