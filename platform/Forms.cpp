@@ -72,9 +72,12 @@ class ImageWidget : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override {
-    if (!picture || picture->image.isNull()) return;
-    QPainter painter(this);
-    painter.drawImage(event->rect(), picture->image, event->rect());
+    if (!picture) return;
+    if (!picture->image.isNull()) {
+      QPainter(this).drawImage(event->rect(), picture->image, event->rect());
+    } else if (!picture->pattern.isNull()) {
+      QPainter(this).fillRect(event->rect(), QBrush(picture->pattern));
+    }
   }
   void mousePressEvent(QMouseEvent* event) override {
     Button(event, image ? image->OnMouseDown : nullptr);

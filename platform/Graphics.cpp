@@ -22,10 +22,19 @@ TColor FromQRgb(QRgb rgb) {
   return RGBColor(qRed(rgb), qGreen(rgb), qBlue(rgb));
 }
 
+namespace {
+void Tile(QImage& image, const QRect& area, const QImage& pattern);
+}
+
 QImage& CanvasTarget::Picture() {
-  if (image.isNull()) {
-    const QSize size = Size();
-    if (!size.isEmpty()) Adopt(NewPicture(size.width(), size.height()));
+  const QSize size = Size();
+  if (!image.isNull() || size.isEmpty()) return image;
+  if (pattern.isNull()) {
+    Adopt(NewPicture(size.width(), size.height()));
+  } else {
+    QImage made(size, QImage::Format_RGB32);
+    Tile(made, made.rect(), pattern);
+    Adopt(made);
   }
   return image;
 }
@@ -38,13 +47,14 @@ QSize CanvasTarget::Size() const {
 
 void CanvasTarget::Adopt(const QImage& whole) {
   image = whole;
+  pattern = QImage();
   whiteSize = QSize();
   // The picture covers the whole control: Qt need not clear what lies under it.
   if (widget) widget->setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void CanvasTarget::Changed(const QRect& area) {
-  const QRect r = area.intersected(image.rect());
+  const QRect r = area.intersected(QRect(QPoint(0, 0), Size()));
   if (widget && !r.isEmpty()) widget->update(r);
 }
 
@@ -68,6 +78,34 @@ void FillArea(CanvasTarget& target, const QRect& area, TColor color) {
   const QRgb value = 0xFF000000u | color;
   for (int y = r.top(); y <= r.bottom(); ++y)
     std::fill_n(Row(image, y) + r.left(), r.width(), value);
+  target.Changed(r);
+}
+
+void Tile(QImage& image, const QRect& area, const QImage& pattern) {
+  const int pw = pattern.width(), ph = pattern.height();
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    const QRgb* in = Row(pattern, y % ph);
+    QRgb* out = Row(image, y);
+    for (int x = area.left(); x <= area.right();) {
+      const int n = std::min(pw - x % pw, area.right() + 1 - x);
+      std::copy_n(in + x % pw, n, out + x);
+      x += n;
+    }
+  }
+}
+
+void FillWithPattern(CanvasTarget& target, const QRect& area, const QImage& pattern) {
+  if (pattern.isNull()) return;
+  const QRect whole(QPoint(0, 0), target.Size());
+  if (target.image.isNull() && area.contains(whole)) {
+    target.pattern = pattern;
+    if (target.widget) target.widget->setAttribute(Qt::WA_OpaquePaintEvent);
+    return target.Changed(whole);
+  }
+  QImage& image = target.Picture();
+  const QRect r = area.intersected(image.rect());
+  if (r.isEmpty()) return;
+  Tile(image, r, pattern);
   target.Changed(r);
 }
 
@@ -138,6 +176,8 @@ void TCanvas::FrameRect(const TRect& r) {
 
 void TCanvas::FillRect(const TRect& r) {
   if (Brush.Style == bsClear || r.Width() <= 0 || r.Height() <= 0) return;
+  if (Brush.Bitmap)
+    return FillWithPattern(*target_, ToQRect(r), Brush.Bitmap->Canvas().Target()->Picture());
   FillArea(*target_, ToQRect(r), Brush.Color);
 }
 

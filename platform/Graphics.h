@@ -51,13 +51,17 @@ struct TFont {
   int PixelSize = 11;
 };
 
+class TBitmap;
+
 enum TBrushStyle { bsSolid, bsClear };
 struct TBrush {
   TColor Color = clWhite;
   TBrushStyle Style = bsSolid;
+  // When set, FillRect paints this bitmap repeated from the canvas's top-left
+  // corner instead of the colour. The bitmap is read at the fill.
+  const TBitmap* Bitmap = nullptr;
 };
 
-class TBitmap;
 class TJPEGImage;
 struct CanvasTarget;  // the picture a canvas draws on (platform internal)
 
@@ -81,7 +85,7 @@ class TCanvas {
   void CopyRect(const TRect& dest, const TCanvas& source, const TRect& src);
   // A one-pixel frame just inside r, in the brush colour.
   void FrameRect(const TRect& r);
-  // Fills r with the brush colour (nothing when the brush is clear).
+  // Fills r with the brush colour or bitmap (nothing when the brush is clear).
   void FillRect(const TRect& r);
   // Text with its top-left corner at (x, y), in the font's colour and style;
   // the background is left alone when the brush style is bsClear, otherwise

@@ -26,8 +26,11 @@ class QTimer;
 // first drawn on or read, white: a bitmap at its size, a control at its own.
 // A picture that covers the whole target is taken over, shared, not copied:
 // start-up then decodes each big picture once into the memory it ends in.
+// A picture filled whole with a repeated pattern keeps just the pattern until
+// something else is drawn on it or read from it; a control paints the pattern.
 struct CanvasTarget {
   QImage image;                     // RGB32; null until made
+  QImage pattern;                   // while unmade: repeated from the corner
   QSize whiteSize;                  // a bitmap's size while its picture is unmade
   QPointer<QWidget> widget;         // the control showing it, if any
   QImage& Picture();                // makes the picture on first use

@@ -159,14 +159,15 @@ void TFGlowny::PlaceControls(bool compact) {
   BoardOriginY = 1;
 }
 
+// The tile repeated from the corner over the whole backdrop. A bitmap brush
+// does it in one fill, so the backdrop is never a window-sized picture.
 void TFGlowny::TileBackground() {
   TBitmap tile(TileSize, TileSize);
   LoadJpegPicture("TloBig", tile);
-  for (int i = 0; i <= Width() / TileSize + 1; ++i) {
-    for (int j = 0; j <= Height() / TileSize + 1; ++j) {
-      ImTloBig.Canvas().Draw(TileSize * i, TileSize * j, tile);
-    }
-  }
+  TCanvas& canvas = ImTloBig.Canvas();
+  canvas.Brush.Bitmap = &tile;
+  canvas.FillRect(Rect(0, 0, ImTloBig.Width(), ImTloBig.Height()));
+  canvas.Brush.Bitmap = nullptr;
 }
 
 void TFGlowny::DrawMainBackground() {

@@ -158,6 +158,39 @@ TEST_F(Controls, TheWindowShowsPicturesClippedByPanelsAndPanelsAbovePictures) {
   EXPECT_EQ(shot.Canvas().Pixel(27, 7), clRed);
 }
 
+// A control filled whole with a bitmap brush shows the repeated bitmap on the
+// window, exactly, from its own corner, before and after anything is drawn on it.
+TEST_F(Controls, PictureFilledWithABitmapBrushShowsTheRepeatedBitmap) {
+  TForm* form = ShownForm(0, 0, 40, 30);
+  auto* image = new TImage(form);
+  image->SetBounds(3, 2, 31, 23);
+  TBitmap tile(7, 5);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 7; ++x) {
+      tile.Canvas().Brush.Color = RGBColor(10 * x, 20 * y, 99);
+      tile.Canvas().FillRect(Rect(x, y, x + 1, y + 1));
+    }
+  image->Canvas().Brush.Bitmap = &tile;
+  image->Canvas().FillRect(Rect(0, 0, 31, 23));
+  image->Canvas().Brush.Bitmap = nullptr;
+  const auto expectTiled = [&](bool redCorner) {
+    Application.ProcessMessages();
+    TBitmap shot;
+    form->Grab(shot);
+    for (int y = 0; y < 23; ++y)
+      for (int x = 0; x < 31; ++x) {
+        const bool red = redCorner && x == 30 && y == 22;
+        const TColor want = red ? clRed : RGBColor(10 * (x % 7), 20 * (y % 5), 99);
+        ASSERT_EQ(shot.Canvas().Pixel(3 + x, 2 + y), want) << redCorner << " " << x << "," << y;
+      }
+  };
+  expectTiled(false);
+  EXPECT_EQ(image->Canvas().Pixel(30, 22), RGBColor(20, 40, 99));
+  image->Canvas().Brush.Color = clRed;
+  image->Canvas().FillRect(Rect(30, 22, 31, 23));
+  expectTiled(true);
+}
+
 TEST_F(Controls, HiddenPictureLetsTheOneBelowShow) {
   TForm* form = ShownForm(0, 0, 20, 20);
   auto* below = new TImage(form);

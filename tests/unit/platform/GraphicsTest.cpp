@@ -194,6 +194,41 @@ TEST_F(Graphics, FillRectCoversLeftTopButNotRightBottom) {
   EXPECT_EQ(bitmap.Canvas().Pixel(0, 0), clWhite);
 }
 
+// A bitmap brush repeats the bitmap from the canvas's corner, whatever the
+// rectangle filled; filling a fresh picture whole and then drawing on it or
+// filling only part of a used one must give the same pixels.
+TEST_F(Graphics, BitmapBrushRepeatsTheBitmapFromTheCorner) {
+  TBitmap tile(3, 2);
+  PaintCoordinates(tile);
+  const auto tiled = [](int x, int y) { return RGBColor(x % 3, y % 2, 200); };
+  const struct {
+    const char* what;
+    bool usedBefore;
+    TRect fill;
+  } cases[] = {
+      {"a fresh picture filled whole", false, Rect(0, 0, 8, 5)},
+      {"a fresh picture filled past its edges", false, Rect(-4, -1, 20, 9)},
+      {"part of a used picture", true, Rect(2, 1, 7, 4)},
+      {"part of a fresh picture", false, Rect(1, 0, 8, 3)},
+  };
+  for (const auto& c : cases) {
+    TBitmap target(8, 5);
+    if (c.usedBefore) Fill(target, kBack);
+    target.Canvas().Brush.Bitmap = &tile;
+    target.Canvas().FillRect(c.fill);
+    target.Canvas().Brush = {clRed, bsSolid};
+    target.Canvas().FillRect(Rect(0, 0, 1, 1));
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 8; ++x) {
+        const bool filled =
+            x >= c.fill.Left && x < c.fill.Right && y >= c.fill.Top && y < c.fill.Bottom;
+        const TColor before = c.usedBefore ? kBack : clWhite;
+        const TColor want = x == 0 && y == 0 ? clRed : filled ? tiled(x, y) : before;
+        EXPECT_EQ(target.Canvas().Pixel(x, y), want) << c.what << " pixel " << x << "," << y;
+      }
+  }
+}
+
 TEST_F(Graphics, TextOnAClearBrushTouchesOnlyTheGlyphs) {
   TBitmap bitmap(80, 24);
   Fill(bitmap, kBack);
