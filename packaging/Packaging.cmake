@@ -69,6 +69,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The pictures, sounds and fonts are built into the program: the libraries
-# found by dpkg-shlibdeps are all it needs.
+# The pictures, sounds and fonts are built into the program: it needs the
+# libraries found by dpkg-shlibdeps, and SDL, which it loads at the first sound
+# and dpkg-shlibdeps therefore cannot see.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS libsdl2-2.0-0)
 include(CPack)

@@ -3,7 +3,12 @@
 // is closed (and SDL's audio stopped) a few seconds after the last sound ends:
 // an open device keeps a thread feeding it silence, which an idle game should
 // not pay for. It opens again for the next sound.
+//
+// SDL itself is loaded at the first sound, not linked: it and the audio
+// libraries it pulls in would otherwise be mapped and relocated at every start,
+// long before anything is heard.
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <QCoreApplication>
 #include <QString>
@@ -27,27 +32,64 @@ QTimer* closer = nullptr;
 std::function<void(const std::string&)> soundSink;
 std::map<std::string, std::vector<std::uint8_t>> decodedWaves;
 
+// clang-format off
+#define USED_SDL_FUNCTIONS(X)                                                                \
+  X(SetHint) X(InitSubSystem) X(QuitSubSystem) X(OpenAudioDevice) X(PauseAudioDevice)        \
+  X(GetQueuedAudioSize) X(ClearQueuedAudio) X(QueueAudio) X(CloseAudioDevice)                \
+  X(RWFromConstMem) X(LoadWAV_RW) X(BuildAudioCVT) X(ConvertAudio) X(FreeWAV)
+// clang-format on
+
+struct SdlFunctions {
+#define DECLARE(name) decltype(&SDL_##name) name;
+  USED_SDL_FUNCTIONS(DECLARE)
+#undef DECLARE
+};
+
+const SdlFunctions* LoadSdl() {
+  void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+  if (!library) return nullptr;
+  static SdlFunctions functions;
+  bool complete = true;
+#define BIND(name)                                                                           \
+  functions.name = reinterpret_cast<decltype(functions.name)>(dlsym(library, "SDL_" #name)); \
+  complete = complete && functions.name;
+  USED_SDL_FUNCTIONS(BIND)
+#undef BIND
+  if (complete) return &functions;
+  dlclose(library);
+  return nullptr;
+}
+
+// Null where SDL is missing or too old: the game then plays silently, as on a
+// machine without a sound device.
+const SdlFunctions* Sdl() {
+  static const SdlFunctions* const sdl = LoadSdl();
+  return sdl;
+}
+
 // The wave's samples in the device's format; empty when SDL cannot read it.
 std::vector<std::uint8_t> DecodeWave(std::span<const std::uint8_t> data) {
+  const SdlFunctions* sdl = Sdl();
   SDL_AudioSpec wave;
   Uint8* samples = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(data.data(), int(data.size())), 1, &wave, &samples,
-                      &length))
+  if (!sdl || !sdl->LoadWAV_RW(sdl->RWFromConstMem(data.data(), int(data.size())), 1, &wave,
+                               &samples, &length))
     return {};
   SDL_AudioCVT cvt;
   std::vector<std::uint8_t> out;
-  if (SDL_BuildAudioCVT(&cvt, wave.format, wave.channels, wave.freq, AUDIO_S16SYS, 1, kRate) >= 0) {
+  if (sdl->BuildAudioCVT(&cvt, wave.format, wave.channels, wave.freq, AUDIO_S16SYS, 1, kRate) >=
+      0) {
     out.resize(std::size_t(length) * std::size_t(std::max(cvt.len_mult, 1)));
     std::memcpy(out.data(), samples, length);
     cvt.buf = out.data();
     cvt.len = int(length);
-    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0)
+    if (cvt.needed && sdl->ConvertAudio(&cvt) != 0)
       out.clear();
     else
       out.resize(cvt.needed ? std::size_t(cvt.len_cvt) : length);
   }
-  SDL_FreeWAV(samples);
+  sdl->FreeWAV(samples);
   return out;
 }
 
@@ -79,35 +121,36 @@ std::vector<std::uint8_t> BeepSamples() {
 bool OpenDevice() {
   if (device) return true;
   if (known == Device::Absent) return false;
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  const SdlFunctions* sdl = Sdl();
+  if (sdl) sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (!sdl || sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) {
     known = Device::Absent;
     return false;
   }
-  SDL_AudioSpec wanted;
-  SDL_zero(wanted);
+  SDL_AudioSpec wanted{};
   wanted.freq = kRate;
   wanted.format = AUDIO_S16SYS;
   wanted.channels = 1;
   wanted.samples = 1024;
   // On a machine without a sound device this fails although SDL started.
-  device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+  device = sdl->OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
   if (!device) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl->QuitSubSystem(SDL_INIT_AUDIO);
     known = Device::Absent;
     return false;
   }
   known = Device::Present;
-  SDL_PauseAudioDevice(device, 0);
+  sdl->PauseAudioDevice(device, 0);
   return true;
 }
 
 void CloseWhenQuiet() {
   if (!device) return;
-  if (SDL_GetQueuedAudioSize(device) > 0) return closer->start(kQuietBeforeClosing);
-  SDL_CloseAudioDevice(device);
+  const SdlFunctions* sdl = Sdl();
+  if (sdl->GetQueuedAudioSize(device) > 0) return closer->start(kQuietBeforeClosing);
+  sdl->CloseAudioDevice(device);
   device = 0;
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  sdl->QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 // Keeps the device open for the sound's length and a quiet while after it.
@@ -123,8 +166,8 @@ void CloseLater(int soundMs) {
 
 void Play(const std::vector<std::uint8_t>& samples) {
   if (samples.empty() || !OpenDevice()) return;
-  SDL_ClearQueuedAudio(device);
-  SDL_QueueAudio(device, samples.data(), Uint32(samples.size()));
+  Sdl()->ClearQueuedAudio(device);
+  Sdl()->QueueAudio(device, samples.data(), Uint32(samples.size()));
   CloseLater(int(samples.size() / sizeof(Sint16) * 1000 / kRate));
 }
 
