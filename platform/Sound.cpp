@@ -6,14 +6,18 @@
 //
 // SDL itself is loaded at the first sound, not linked: it and the audio
 // libraries it pulls in would otherwise be mapped and relocated at every start,
-// long before anything is heard.
+// long before anything is heard. On a machine with no sound output at all (no
+// sound server, no sound card) it is not loaded: it could only fail there.
 #include <SDL.h>
 #include <dlfcn.h>
+#include <glob.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QString>
 #include <QTimer>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <numbers>
@@ -65,6 +69,37 @@ const SdlFunctions* LoadSdl() {
 const SdlFunctions* Sdl() {
   static const SdlFunctions* const sdl = LoadSdl();
   return sdl;
+}
+
+bool Exists(const std::string& path) {
+  return access(path.c_str(), F_OK) == 0;
+}
+
+bool AnyMatches(const char* pattern) {
+  glob_t found;
+  const bool any = glob(pattern, GLOB_NOSORT, nullptr, &found) == 0 && found.gl_pathc > 0;
+  globfree(&found);
+  return any;
+}
+
+// Whether SDL could find anything to play on: a driver chosen by the user, a
+// sound server's socket (PulseAudio, PipeWire), or a sound card's device.
+bool SoundOutputMayExist() {
+  for (const char* chosen : {"SDL_AUDIODRIVER", "PULSE_SERVER"})
+    if (const char* value = std::getenv(chosen); value && *value) return true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const std::string runtimeDir =
+      runtime && *runtime ? runtime : "/run/user/" + std::to_string(getuid());
+  for (const std::string& socket :
+       {runtimeDir + "/pulse/native", runtimeDir + "/pipewire-0", std::string("/run/pulse/native")})
+    if (Exists(socket)) return true;
+  return AnyMatches("/dev/snd/pcmC*p") || Exists("/dev/dsp");
+}
+
+// Settles whether sound can play before anything loads SDL.
+bool SoundMayPlay() {
+  if (known == Device::Unknown && !SoundOutputMayExist()) known = Device::Absent;
+  return known != Device::Absent;
 }
 
 // The wave's samples in the device's format; empty when SDL cannot read it.
@@ -176,12 +211,12 @@ void Play(const std::vector<std::uint8_t>& samples) {
 void MessageBeep() {
   if (soundSink) return soundSink("<beep>");
   static const std::vector<std::uint8_t> beep = BeepSamples();
-  Play(beep);
+  if (SoundMayPlay()) Play(beep);
 }
 
 void PlayWaveResource(const std::string& name) {
   if (soundSink) return soundSink(name);
-  if (known != Device::Absent) Play(WaveSamples(name));
+  if (SoundMayPlay()) Play(WaveSamples(name));
 }
 
 void SetSoundSink(std::function<void(const std::string& name)> sink) {
