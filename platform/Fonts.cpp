@@ -4,8 +4,8 @@
 // the first text is laid out (a canvas's, an edit's, a hint's, a message's).
 #include <QApplication>
 #include <QEvent>
-#include <QFile>
 #include <QFontDatabase>
+#include <QResource>
 #include <QStringList>
 
 #include "platform/Internal.h"
@@ -42,9 +42,16 @@ void RegisterEmbeddedFonts() {
   }
   for (const char* path : {":/platform/fonts/LiberationSans-Regular.ttf",
                            ":/platform/fonts/LiberationSans-Bold.ttf"}) {
-    QFile file(QString::fromLatin1(path));
-    if (!file.open(QIODevice::ReadOnly)) continue;
-    const int id = QFontDatabase::addApplicationFontFromData(file.readAll());
+    const QResource resource(QString::fromLatin1(path));
+    if (!resource.isValid()) continue;
+    // The fonts are stored uncompressed: Qt reads them where they lie in the
+    // program, only the parts it needs, with no copy on the heap.
+    const QByteArray data =
+        resource.compressionAlgorithm() == QResource::NoCompression
+            ? QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
+                                      qsizetype(resource.size()))
+            : resource.uncompressedData();
+    const int id = QFontDatabase::addApplicationFontFromData(data);
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
     if (!families.isEmpty()) embeddedFamily = families.first();
   }
