@@ -1,13 +1,12 @@
 // The application: Qt start-up, the forms, the main loop and the nested loops
 // of modal forms, pumping, and the end of the program.
 #include <QApplication>
-#include <QBuffer>
 #include <QEventLoop>
 #include <QIcon>
-#include <QImageReader>
 #include <QPixmap>
 
 #include "platform/Clock.h"
+#include "platform/Dib.h"
 #include "platform/Internal.h"
 #include "platform/Runtime.h"
 #include "platform/System.h"
@@ -134,19 +133,10 @@ void TApplication::Minimize() {
 
 void TApplication::SetIcon(const std::string& resourceName) {
   RequireApplication();
-  const auto data = FindResourceData(resourceName, RT_ICON);
-  QByteArray bytes(reinterpret_cast<const char*>(data.data()), qsizetype(data.size()));
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer);
   QIcon icon;
   // An icon file holds the picture in several sizes; keep them all.
-  const int count = std::max(reader.imageCount(), 1);
-  for (int i = 0; i < count; ++i) {
-    if (i > 0 && !reader.jumpToImage(i)) break;
-    const QImage image = reader.read();
-    if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
-  }
+  for (const QImage& picture : DecodeIcon(FindResourceData(resourceName, RT_ICON)))
+    icon.addPixmap(QPixmap::fromImage(picture));
   if (icon.isNull()) throw EInvalidGraphic("Icon image is not valid");
   QApplication::setWindowIcon(icon);
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The minimise label sends the window to the task bar (the window manager
-# unmaps it); restoring brings it back unchanged.
+# The window carries the game's icon; the minimise label sends it to the task
+# bar (the window manager unmaps it); restoring brings it back unchanged.
 GAME_TEST=minimise
 source "$(dirname "$0")/game_lib.sh"
 
@@ -9,6 +9,20 @@ PX=82 PY=69
 
 before=$(shot before)
 [ "$(map_state "$GAME_WID")" = IsViewable ] || fail "the window is not shown"
+
+# The task bar shows the window's icon: the game's 32 x 32 picture with its
+# transparent corners (figures as Qt's own icon reader gives them).
+read -r -a icon <<<"$(xprop -id "$GAME_WID" -notype -f _NET_WM_ICON 32c _NET_WM_ICON |
+  sed 's/^[^=]*= //; s/,/ /g')"
+[ "${icon[0]:-}x${icon[1]:-}" = 32x32 ] || fail "window icon ${icon[0]:-none}x${icon[1]:-}, expected 32x32"
+clear=0 opaque=0
+for argb in "${icon[@]:2}"; do
+  [ "$argb" -eq 0 ] && clear=$((clear + 1))
+  [ $((argb >> 24)) -eq 255 ] && opaque=$((opaque + 1))
+done
+[ "$clear/$opaque" = 380/644 ] || fail "icon with $clear clear and $opaque opaque pixels, expected 380/644"
+[ $((icon[2 + 16 * 32 + 16])) -eq $((0xffffda4f)) ] && [ $((icon[2 + 20 * 32 + 5])) -eq $((0xfffac523)) ] ||
+  fail "icon pixels differ from the picture"
 click $((PX + 731 + 7)) $((PY + 48 + 7)) 1
 wait_for 5 sh -c "[ \"\$(xwininfo -id $GAME_WID | awk '/Map State/ { print \$3 }')\" != IsViewable ]" ||
   fail "the window is still shown after minimising"
