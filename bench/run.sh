@@ -253,7 +253,7 @@ click_latencies() {
 game_colours=()
 reference_colours=()
 game_idle=n/a game_idle_ns=n/a reference_idle=n/a reference_idle_ns=n/a
-game_peak_kb=0 reference_peak_kb=0 game_kinds="" reference_kinds=""
+game_peak_kb=0 reference_peak_kb=0 game_kinds="" reference_kinds="" game_sound=unknown
 game_latency=() reference_latency=()
 
 calibrate() {
@@ -389,6 +389,13 @@ game_session() {
   }
   sleep 1
   game_peak_kb=$(peak_rss_kb "$pid")
+  # The sound libraries are loaded by the first sound, and only where there is
+  # something to play on; say which case this run measured.
+  if grep -q libSDL2 "/proc/$pid/maps"; then
+    game_sound="loaded (the level's sounds were played)"
+  else
+    game_sound="not loaded: this machine has no sound output, so the game never loads SDL"
+  fi
   game_kinds=$(rss_kinds "$pid")
   rss_by_mapping "$pid" >"$work/game.rss"
   click "${dialog_close[@]}"
@@ -430,6 +437,7 @@ report_sessions() {
  $r ms | $(calc "$g / $r") × | < 16.7 ms | $(verdict "$g < 16.7") |")
   details+=("Click to screen, game (ms): ${game_latency[*]}" ""
     "Click to screen, reference (ms): ${reference_latency[*]}" ""
+    "Sound libraries during the game's session: $game_sound" ""
     "Resident memory at the end, game: $game_kinds" ""
     "Resident memory at the end, reference: $reference_kinds" ""
     "Where the game's resident memory goes beyond the reference's, by mapping:" ""
