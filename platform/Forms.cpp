@@ -531,8 +531,8 @@ bool TForm::IsModal() const {
 }
 
 void TForm::Grab(TBitmap& into) const {
-  QImage image = WidgetOf(*this)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage image = WidgetOf(*this)->grab().toImage();
   into.SetSize(0, 0);
   into.SetSize(image.width(), image.height());
-  BlitImage(*into.Canvas().Target(), 0, 0, image);
+  BlitImage(*into.Canvas().Target(), 0, 0, image);  // converted to a picture's format
 }

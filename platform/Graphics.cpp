@@ -4,13 +4,14 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <algorithm>
+#include <cstring>
 
 #include "platform/Internal.h"
 #include "platform/Runtime.h"
 
 QImage NewPicture(int width, int height) {
-  QImage image(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
-  image.fill(0xFFFFFFFFu);
+  QImage image(std::max(width, 0), std::max(height, 0), kPictureFormat);
+  image.fill(Qt::white);
   return image;
 }
 
@@ -32,7 +33,7 @@ QImage& CanvasTarget::Picture() {
   if (pattern.isNull()) {
     Adopt(NewPicture(size.width(), size.height()));
   } else {
-    QImage made(size, QImage::Format_RGB32);
+    QImage made(size, kPictureFormat);
     Tile(made, made.rect(), pattern);
     Adopt(made);
   }
@@ -46,7 +47,7 @@ QSize CanvasTarget::Size() const {
 }
 
 void CanvasTarget::Adopt(const QImage& whole) {
-  image = whole;
+  image = whole.convertToFormat(kPictureFormat);
   pattern = QImage();
   whiteSize = QSize();
   // The picture covers the whole control: Qt need not clear what lies under it.
@@ -64,41 +65,48 @@ QRect ToQRect(const TRect& r) {
   return QRect(r.Left, r.Top, r.Width(), r.Height());
 }
 
-QRgb* Row(QImage& image, int y) {
-  return reinterpret_cast<QRgb*>(image.scanLine(y));
+// The pixel loops below work on pictures' bytes: R, G, B.
+constexpr int kPixelBytes = 3;
+
+std::size_t Bytes(int pixels) {
+  return std::size_t(pixels) * kPixelBytes;
 }
-const QRgb* Row(const QImage& image, int y) {
-  return reinterpret_cast<const QRgb*>(image.constScanLine(y));
+uchar* At(QImage& image, int x, int y) {
+  return image.scanLine(y) + Bytes(x);
+}
+const uchar* At(const QImage& image, int x, int y) {
+  return image.constScanLine(y) + Bytes(x);
 }
 
 void FillArea(CanvasTarget& target, const QRect& area, TColor color) {
   QImage& image = target.Picture();
   const QRect r = area.intersected(image.rect());
   if (r.isEmpty()) return;
-  const QRgb value = 0xFF000000u | color;
-  for (int y = r.top(); y <= r.bottom(); ++y)
-    std::fill_n(Row(image, y) + r.left(), r.width(), value);
+  const uchar rgb[kPixelBytes] = {uchar(RedOf(color)), uchar(GreenOf(color)), uchar(BlueOf(color))};
+  uchar* first = At(image, r.left(), r.top());
+  for (int x = 0; x < r.width(); ++x) std::memcpy(first + Bytes(x), rgb, kPixelBytes);
+  for (int y = r.top() + 1; y <= r.bottom(); ++y)
+    std::memcpy(At(image, r.left(), y), first, Bytes(r.width()));
   target.Changed(r);
 }
 
-void Tile(QImage& image, const QRect& area, const QImage& pattern) {
+void Tile(QImage& image, const QRect& area, const QImage& tile) {
+  const QImage pattern = tile.convertToFormat(kPictureFormat);
   const int pw = pattern.width(), ph = pattern.height();
-  for (int y = area.top(); y <= area.bottom(); ++y) {
-    const QRgb* in = Row(pattern, y % ph);
-    QRgb* out = Row(image, y);
+  for (int y = area.top(); y <= area.bottom(); ++y)
     for (int x = area.left(); x <= area.right();) {
       const int n = std::min(pw - x % pw, area.right() + 1 - x);
-      std::copy_n(in + x % pw, n, out + x);
+      std::memcpy(At(image, x, y), At(pattern, x % pw, y % ph), Bytes(n));
       x += n;
     }
-  }
 }
 
 void FillWithPattern(CanvasTarget& target, const QRect& area, const QImage& pattern) {
   if (pattern.isNull()) return;
   const QRect whole(QPoint(0, 0), target.Size());
   if (target.image.isNull() && area.contains(whole)) {
-    target.pattern = pattern;
+    // The control paints a 32-bit pattern fastest, and the pattern is small.
+    target.pattern = pattern.convertToFormat(QImage::Format_RGB32);
     if (target.widget) target.widget->setAttribute(Qt::WA_OpaquePaintEvent);
     return target.Changed(whole);
   }
@@ -118,17 +126,17 @@ int Nearest(int d, int n, int m) {
 }  // namespace
 
 void BlitImage(CanvasTarget& target, int x, int y, const QImage& source) {
-  if (x == 0 && y == 0 && source.size() == target.Size() &&
-      source.format() == QImage::Format_RGB32) {
+  if (x == 0 && y == 0 && !source.isNull() && source.size() == target.Size()) {
     target.Adopt(source);
     target.Changed(source.rect());
     return;
   }
+  const QImage from = source.convertToFormat(kPictureFormat);
   QImage& image = target.Picture();
-  const QRect r = QRect(x, y, source.width(), source.height()).intersected(image.rect());
+  const QRect r = QRect(x, y, from.width(), from.height()).intersected(image.rect());
   if (r.isEmpty()) return;
   for (int row = r.top(); row <= r.bottom(); ++row)
-    std::copy_n(Row(source, row - y) + (r.left() - x), r.width(), Row(image, row) + r.left());
+    std::memcpy(At(image, r.left(), row), At(from, r.left() - x, row - y), Bytes(r.width()));
   target.Changed(r);
 }
 
@@ -147,20 +155,30 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& sr
   if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
   // A copy of the source keeps overlapping copies within one picture right.
   const QImage from = source.target_->Picture().copy(ToQRect(src));
-  const QRect sourceInside = QRect(src.Left, src.Top, sw, sh)
-                                 .intersected(source.target_->image.rect())
-                                 .translated(-src.Left, -src.Top);
+  // Pixels whose source lies outside the source picture stay as they are.
+  const QRect inside = QRect(src.Left, src.Top, sw, sh)
+                           .intersected(source.target_->image.rect())
+                           .translated(-src.Left, -src.Top);
   QImage& image = target_->Picture();
   const QRect r = ToQRect(dest).intersected(image.rect());
   if (r.isEmpty()) return;
   for (int y = r.top(); y <= r.bottom(); ++y) {
     const int sy = Nearest(y - dest.Top, sh, dh);
-    QRgb* out = Row(image, y);
-    const QRgb* in = Row(from, sy);
+    if (sy < inside.top() || sy > inside.bottom()) continue;
+    if (sw == dw) {
+      // Not stretched across: the row's pixels with a source are one run.
+      const int left = std::max(r.left(), dest.Left + inside.left());
+      const int right = std::min(r.right(), dest.Left + inside.right());
+      if (left <= right)
+        std::memcpy(At(image, left, y), At(from, left - dest.Left, sy), Bytes(right + 1 - left));
+      continue;
+    }
+    uchar* out = At(image, 0, y);
+    const uchar* in = At(from, 0, sy);
     for (int x = r.left(); x <= r.right(); ++x) {
       const int sx = Nearest(x - dest.Left, sw, dw);
-      // Pixels whose source lies outside the source picture stay as they are.
-      if (sourceInside.contains(sx, sy)) out[x] = in[sx];
+      if (sx >= inside.left() && sx <= inside.right())
+        std::memcpy(out + Bytes(x), in + Bytes(sx), kPixelBytes);
     }
   }
   target_->Changed(r);
@@ -191,14 +209,23 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
   const QString line = QString::fromStdString(text);
   const QRect cell(x, y, metrics.horizontalAdvance(line), metrics.height());
   if (Brush.Style == bsSolid) FillArea(*target_, cell, Brush.Color);
-  {
-    QPainter painter(&image);
-    painter.setFont(font);
-    painter.setPen(ToQColor(Font.Color));
-    painter.drawText(QPoint(x, y + metrics.ascent()), line);
+  const QPoint baseline(x, y + metrics.ascent());
+  const QRect inked = metrics.boundingRect(line).translated(baseline).adjusted(-1, -1, 1, 1);
+  // Qt blends the edges of glyphs into 24-bit pixels a little differently from
+  // 32-bit ones: the text is drawn on a 32-bit copy of the pixels it covers, so
+  // that it looks as Qt's own text does on the window.
+  const QRect area = inked.intersected(image.rect());
+  if (!area.isEmpty()) {
+    QImage ink = image.copy(area).convertToFormat(QImage::Format_RGB32);
+    {
+      QPainter painter(&ink);
+      painter.setFont(font);
+      painter.setPen(ToQColor(Font.Color));
+      painter.drawText(baseline - area.topLeft(), line);
+    }
+    BlitImage(*target_, area.left(), area.top(), ink);
   }
-  QRect inked = metrics.boundingRect(line).translated(x, y + metrics.ascent());
-  target_->Changed(cell.united(inked.adjusted(-1, -1, 1, 1)));
+  target_->Changed(cell.united(inked));
 }
 
 int TCanvas::TextWidth(const std::string& text) {
@@ -263,7 +290,7 @@ void TBitmap::LoadFromResourceName(const std::string& name) {
   QImage image;
   if (!image.loadFromData(data.data(), int(data.size()), "BMP"))
     throw EInvalidGraphic("Bitmap image is not valid");
-  target_->Adopt(image.convertToFormat(QImage::Format_RGB32));
+  target_->Adopt(image);
   width_ = target_->image.width();
   height_ = target_->image.height();
 }

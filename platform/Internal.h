@@ -28,9 +28,14 @@ class QTimer;
 // start-up then decodes each big picture once into the memory it ends in.
 // A picture filled whole with a repeated pattern keeps just the pattern until
 // something else is drawn on it or read from it; a control paints the pattern.
+// Pictures hold R, G, B bytes: nothing needs a fourth byte, and the big
+// backgrounds take three quarters of the memory they would with 32-bit pixels.
+// A picture in another format is converted when taken over.
+constexpr QImage::Format kPictureFormat = QImage::Format_RGB888;
+
 struct CanvasTarget {
-  QImage image;                     // RGB32; null until made
-  QImage pattern;                   // while unmade: repeated from the corner
+  QImage image;                     // kPictureFormat; null until made
+  QImage pattern;                   // while unmade: repeated from the corner (RGB32)
   QSize whiteSize;                  // a bitmap's size while its picture is unmade
   QPointer<QWidget> widget;         // the control showing it, if any
   QImage& Picture();                // makes the picture on first use
@@ -39,12 +44,12 @@ struct CanvasTarget {
   void Changed(const QRect& area);  // repaints the area of the control
 };
 
-QImage NewPicture(int width, int height);  // RGB32, white
+QImage NewPicture(int width, int height);  // white
 QColor ToQColor(TColor color);
 TColor FromQRgb(QRgb rgb);
 // Copies the whole image to (x, y) of the target, clipped, opaque.
 void BlitImage(CanvasTarget& target, int x, int y, const QImage& image);
-// Decodes a JPEG picture into an RGB32 image; raises EInvalidGraphic.
+// Decodes a JPEG picture into a picture; raises EInvalidGraphic.
 QImage DecodeJpeg(std::span<const std::uint8_t> data);
 
 // The embedded Liberation Sans with the canvas's settings. Whatever lays out

@@ -1,5 +1,4 @@
-// JPEG pictures, decoded by libjpeg straight from memory into RGB32 images.
-#include <bit>
+// JPEG pictures, decoded by libjpeg straight from memory into pictures.
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -45,9 +44,6 @@ void CountWarning(j_common_ptr cinfo, int level) {
   if (errors->warnings++ == 0) (*cinfo->err->format_message)(cinfo, errors->message);
 }
 
-constexpr J_COLOR_SPACE kQtRgb32 =
-    std::endian::native == std::endian::little ? JCS_EXT_BGRX : JCS_EXT_XRGB;
-
 // The only function that calls setjmp: it holds no object with a destructor,
 // so the jump back from libjpeg skips no clean-up. Returns false on an error.
 bool RunDecoder(JpegJob* job) {
@@ -70,7 +66,7 @@ bool RunDecoder(JpegJob* job) {
   job->width = int(cinfo.image_width);
   job->height = int(cinfo.image_height);
   if (job->pixels) {
-    cinfo.out_color_space = kQtRgb32;
+    cinfo.out_color_space = JCS_EXT_RGB;  // the bytes of kPictureFormat
     jpeg_start_decompress(&cinfo);
     while (cinfo.output_scanline < cinfo.output_height) {
       JSAMPROW row = job->pixels + std::size_t(cinfo.output_scanline) * job->stride;
@@ -105,7 +101,7 @@ JpegJob ReadHeader(std::span<const std::uint8_t> data) {
 
 QImage DecodeJpeg(std::span<const std::uint8_t> data) {
   const JpegJob header = ReadHeader(data);
-  QImage image(header.width, header.height, QImage::Format_RGB32);
+  QImage image(header.width, header.height, kPictureFormat);
   if (image.isNull()) throw EInvalidGraphic("JPEG error: picture too large");
   JpegJob job = NewJob(data);
   job.pixels = image.bits();

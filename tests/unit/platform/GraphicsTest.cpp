@@ -155,6 +155,40 @@ TEST_F(Graphics, CopyRectIsClippedToBothPictures) {
   EXPECT_EQ(target.Canvas().Pixel(1, 2), RGBColor(3, 3, 200));
 }
 
+// Destination pixels whose source lies outside the source picture keep what
+// they had, whether the copy is stretched or not.
+TEST_F(Graphics, CopyRectLeavesPixelsWithoutASourceAlone) {
+  // Which source column (row) each destination column (row) shows; -1: none.
+  const struct {
+    TRect src, dest;
+    std::vector<int> columns, rows;
+  } cases[] = {
+      {Rect(-2, 0, 3, 2), Rect(1, 1, 6, 3), {-1, -1, 0, 1, 2}, {0, 1}},
+      // Cut by the right edges of both pictures.
+      {Rect(2, 1, 6, 3), Rect(5, 0, 9, 2), {2, 3, -1}, {1, 2}},
+      {Rect(0, -1, 2, 1), Rect(0, 0, 2, 2), {0, 1}, {-1, 0}},
+      {Rect(-1, 0, 5, 1), Rect(2, 2, 5, 3), {0, 2, -1}, {0}},
+      {Rect(3, 2, 5, 5), Rect(1, 0, 5, 3), {3, 3, -1, -1}, {2, 3, -1}},
+  };
+  TBitmap source(4, 4);
+  PaintCoordinates(source);
+  for (const auto& c : cases) {
+    TBitmap target(8, 4);
+    Fill(target, kBack);
+    target.Canvas().CopyRect(c.dest, source.Canvas(), c.src);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 8; ++x) {
+        const int dx = x - c.dest.Left, dy = y - c.dest.Top;
+        const bool inside = dx >= 0 && dx < int(c.columns.size()) && dy >= 0 &&
+                            dy < int(c.rows.size()) && c.columns[dx] >= 0 && c.rows[dy] >= 0;
+        const TColor expected = inside ? RGBColor(c.columns[dx], c.rows[dy], 200) : kBack;
+        ASSERT_EQ(target.Canvas().Pixel(x, y), expected)
+            << "copy from " << c.src.Left << "," << c.src.Top << " to " << c.dest.Left << ","
+            << c.dest.Top << ", pixel " << x << "," << y;
+      }
+  }
+}
+
 TEST_F(Graphics, CopyWithinOnePictureReadsTheOldPixels) {
   TBitmap bitmap(4, 1);
   PaintCoordinates(bitmap);
@@ -275,6 +309,41 @@ TEST_F(Graphics, TextOnASolidBrushFillsItsCell) {
   EXPECT_EQ(canvas.Pixel(1, 3), kBack);
   EXPECT_EQ(canvas.Pixel(2 + width, 3), kBack);
   EXPECT_EQ(canvas.Pixel(2, 2), kBack);
+}
+
+// Text running over a picture's edges is cut there; what remains has exactly
+// the pixels of the same text drawn where it fits whole.
+TEST_F(Graphics, TextCutByThePictureEdgesKeepsItsPixels) {
+  const std::string text = "Żółw 47";
+  const auto prepare = [](TCanvas& canvas, bool bold) {
+    canvas.Brush.Style = bsClear;
+    canvas.Font.Color = clRed;
+    canvas.Font.PixelSize = 14;
+    canvas.Font.Bold = bold;
+  };
+  const struct {
+    int x, y;
+    bool bold;
+  } places[] = {{-6, 2, false}, {3, -5, false}, {-8, -7, true}, {12, 4, true}, {5, 9, false}};
+  for (const auto& at : places) {
+    TBitmap whole(90, 40);
+    Fill(whole, kBack);
+    prepare(whole.Canvas(), at.bold);
+    whole.Canvas().TextOut(20, 12, text);
+    TBitmap part(30, 14);
+    Fill(part, kBack);
+    prepare(part.Canvas(), at.bold);
+    part.Canvas().TextOut(at.x, at.y, text);
+    int inked = 0;
+    for (int y = 0; y < 14; ++y)
+      for (int x = 0; x < 30; ++x) {
+        const TColor p = part.Canvas().Pixel(x, y);
+        ASSERT_EQ(p, whole.Canvas().Pixel(x - at.x + 20, y - at.y + 12))
+            << "text at " << at.x << "," << at.y << ", pixel " << x << "," << y;
+        if (p != kBack) ++inked;
+      }
+    EXPECT_GT(inked, 20) << "text at " << at.x << "," << at.y;
+  }
 }
 
 TEST_F(Graphics, TextWidthFollowsTheFont) {
