@@ -138,5 +138,5 @@ QImage DecodeBmp(std::span<const std::uint8_t> data) {
   const std::size_t rowsAt = in.U32(10);
   if (!l || rowsAt < 14) return {};
   const QImage image = ReadRows(dib, *l, rowsAt - 14, false);
-  return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32);
+  return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB888);
 }

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-// The picture of a .bmp file as RGB32; null when the file is not one this
+// The picture of a .bmp file in 24 bits; null when the file is not one this
 // reads (uncompressed, 1, 4, 8, 24 or 32 bits per pixel).
 QImage DecodeBmp(std::span<const std::uint8_t> data);
 // Every picture of an icon file that could be read, as ARGB32.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/Dib.h"
 #include "platform/Internal.h"
 #include "platform/Runtime.h"
 
@@ -287,8 +288,9 @@ void TBitmap::SetSize(int width, int height) {
 
 void TBitmap::LoadFromResourceName(const std::string& name) {
   const auto data = FindResourceData(name, RT_BITMAP);
-  QImage image;
-  if (!image.loadFromData(data.data(), int(data.size()), "BMP"))
+  QImage image = DecodeBmp(data);
+  // Compressed or bit-field bitmaps are left to Qt's own reader.
+  if (image.isNull() && !image.loadFromData(data.data(), int(data.size()), "BMP"))
     throw EInvalidGraphic("Bitmap image is not valid");
   target_->Adopt(image);
   width_ = target_->image.width();
