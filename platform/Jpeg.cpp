@@ -1,4 +1,6 @@
 // JPEG pictures, decoded by libjpeg straight from memory into pictures.
+#include <sys/mman.h>
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -99,9 +101,34 @@ JpegJob ReadHeader(std::span<const std::uint8_t> data) {
 
 }  // namespace
 
+// Memory for a big picture is mapped and filled in by the kernel in one go:
+// faulting it in page by page as the rows are written costs about twice as
+// much, and the game's backgrounds are decoded while the player waits.
+static QImage NewPrefaultedPicture(int width, int height) {
+  constexpr std::size_t kPrefaultFrom = 256 * 1024;
+  const std::size_t stride = (std::size_t(width) * 3 + 3) & ~std::size_t(3);
+  const std::size_t bytes = stride * std::size_t(height);
+  if (width <= 0 || height <= 0 || bytes < kPrefaultFrom || bytes / stride != std::size_t(height))
+    return QImage(width, height, kPictureFormat);
+  void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  if (memory == MAP_FAILED) return QImage(width, height, kPictureFormat);
+  struct Mapping {
+    void* start;
+    std::size_t length;
+  };
+  const auto unmap = [](void* info) {
+    const auto* mapping = static_cast<Mapping*>(info);
+    munmap(mapping->start, mapping->length);
+    delete mapping;
+  };
+  return QImage(static_cast<uchar*>(memory), width, height, qsizetype(stride), kPictureFormat,
+                unmap, new Mapping{memory, bytes});
+}
+
 QImage DecodeJpeg(std::span<const std::uint8_t> data) {
   const JpegJob header = ReadHeader(data);
-  QImage image(header.width, header.height, kPictureFormat);
+  QImage image = NewPrefaultedPicture(header.width, header.height);
   if (image.isNull()) throw EInvalidGraphic("JPEG error: picture too large");
   JpegJob job = NewJob(data);
   job.pixels = image.bits();
