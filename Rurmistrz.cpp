@@ -1,15 +1,19 @@
-// Rurmistrz: creates the three windows and runs the game's event loop.
+// Rurmistrz: reads the command line, creates the three windows and runs the
+// game's event loop.
 #include "platform/Forms.h"
 #include "ui/GlownyU.h"
+#include "ui/Parametry.h"
 #include "ui/PomocU.h"
 #include "ui/StatystykaU.h"
 
-int main() {
-  Application.Initialize();
+int main(int argc, char** argv) {
+  const TCommandLine line = ParseCommandLine({argv + 1, argv + argc});
+  if (line.Action != caStart) return AnswerCommandLine(line);
+  if (!StartApplication(line.Options)) return esNoDisplay;
   Application.SetIcon("MAINICON");
   FGlowny = Application.CreateForm<TFGlowny>();
   FStatystyka = Application.CreateForm<TFStatystyka>();
   FPomoc = Application.CreateForm<TFPomoc>();
   Application.Run();
-  return 0;
+  return esOk;
 }

@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QIcon>
+#include <QMouseEvent>
 #include <QPixmap>
+#include <algorithm>
+#include <cmath>
 
 #include "platform/Clock.h"
 #include "platform/Dib.h"
@@ -54,6 +57,41 @@ void RunRealLoop(const std::function<bool()>& finished) {
   if (!finished()) loop.exec(QEventLoop::AllEvents);
 }
 
+// Qt's own scaling makes every game pixel a block of screen pixels: one whole
+// factor for the whole program, with the desktop's fractional one switched off.
+void UseZoom(int zoom) {
+  qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  qunsetenv("QT_SCREEN_SCALE_FACTORS");
+  qputenv("QT_SCALE_FACTOR", QByteArray::number(std::max(zoom, 1)));
+}
+
+QPointF Floor(QPointF p) {
+  return {std::floor(p.x()), std::floor(p.y())};
+}
+
+// Under a zoom the pointer lands between game pixels. Each mouse event goes on
+// with its positions rounded down to whole game pixels before Qt picks the
+// widget under it, so every handler sees the game pixel the pointer is in.
+class WholePixelMouse : public QObject {
+ protected:
+  bool eventFilter(QObject* target, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (!target->isWindowType() ||
+        (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+         type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove))
+      return false;
+    const auto* mouse = static_cast<const QMouseEvent*>(event);
+    if (mouse->position() == Floor(mouse->position())) return false;
+    QMouseEvent whole(type, Floor(mouse->position()), Floor(mouse->scenePosition()),
+                      Floor(mouse->globalPosition()), mouse->button(), mouse->buttons(),
+                      mouse->modifiers(), mouse->pointingDevice());
+    whole.setTimestamp(mouse->timestamp());
+    QCoreApplication::sendEvent(target, &whole);
+    event->setAccepted(whole.isAccepted());
+    return true;
+  }
+};
+
 }  // namespace
 
 void RequireApplication() {
@@ -73,16 +111,18 @@ void WakeEventLoops() {
     if ((*frame.finished)()) frame.loop->exit();
 }
 
-void TApplication::Initialize() {
+void TApplication::Initialize(int zoom) {
   if (Initialized()) return;
   // Windows are placed in screen pixels, which only X11 allows.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+  UseZoom(zoom);
   static int argc = 1;
   static char name[] = "Rurmistrz";
   static char* argv[] = {name, nullptr};
   // Never freed: widgets of forms still alive at exit need it to the end.
   new QApplication(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
+  if (zoom > 1) QApplication::instance()->installEventFilter(new WholePixelMouse);
   RegisterEmbeddedFontsBeforeText();
   QApplication::setFont(MakeFont(TFont{}));
   // The sound device opens with the first sound: probing it here costs the

@@ -182,8 +182,12 @@ class TApplication {
   ~TApplication();
 
   // Starts Qt (on the xcb platform unless QT_QPA_PLATFORM says otherwise), the
-  // embedded fonts and the sound device. Call once, before any form.
-  void Initialize();
+  // embedded fonts and the sound device. Call once, before any form. Every pixel
+  // of the game is then shown as a zoom × zoom block of screen pixels, never
+  // smoothed; the game goes on in its own pixels, and sees every position (of a
+  // control, the work area, the cursor, the mouse) divided by the zoom, rounded
+  // down. The desktop's own scale is not applied on top: the zoom includes it.
+  void Initialize(int zoom = 1);
   bool Initialized() const;
 
   // The first form created is the main form. The application owns its forms.

@@ -1,5 +1,8 @@
 #include "ui/GlownyU.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "draw/Rysowanie.h"
 #include "draw/Zasoby.h"
 #include "platform/Clock.h"
@@ -8,6 +11,7 @@
 #include "rules/Plansza.h"
 #include "store/Gracze.h"
 #include "store/Ustawienia.h"
+#include "ui/Parametry.h"
 #include "ui/PomocU.h"
 #include "ui/StatystykaU.h"
 
@@ -31,7 +35,25 @@ struct TPlacement {
   int CompactLeft, CompactTop;
 };
 
+constexpr int MostZoomOnTop = 4;
+
+// Whether a work area of width × height game pixels (not always whole) holds
+// the layout that ApplyLayout picks for it.
+bool HoldsLayout(double width, double height) {
+  if (width == CompactWidth) return height >= CompactHeight;
+  return width >= FullWidth && height >= FullHeight;
+}
+
 }  // namespace
+
+int ChooseScale(int width, int height, double desktopScale) {
+  const int desktop = std::max(1, int(std::lround(desktopScale)));
+  for (int k = MostZoomOnTop; k > 1; --k) {
+    const double scale = desktop * k;
+    if (HoldsLayout(width / scale, height / scale)) return desktop * k;
+  }
+  return desktop;
+}
 
 TFGlowny::TFGlowny() {
   TCzas.SetEnabled(false);
@@ -117,7 +139,10 @@ void TFGlowny::PrepareMainWindow() {
   DrawQueuePanel();
   LoadAssets();
   CellPitch = 44;
-  Randomize();
+  if (StartOptions.Seed)
+    RandSeed(*StartOptions.Seed);
+  else
+    Randomize();
 }
 
 bool TFGlowny::CompactLayout() const {

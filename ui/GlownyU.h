@@ -59,3 +59,10 @@ class TFGlowny : public TForm {
 };
 
 extern TFGlowny* FGlowny;
+
+// The whole-number zoom for a work area of width × height device pixels on a
+// desktop that asks for desktopScale: that scale rounded to a whole number (at
+// least 1), times the largest k from 1 to 4 for which the work area divided by
+// the product still holds the layout ApplyLayout would pick for it (the compact
+// panel at exactly 800 wide, else the full one); k is 1 where none does.
+int ChooseScale(int width, int height, double desktopScale);
