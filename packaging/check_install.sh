@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # `cmake --install` into a scratch prefix puts every file in its standard
-# place, and the desktop entry, the AppStream metadata and the icon are valid.
+# place, and the desktop entry, the AppStream metadata, the icon, the manual
+# page and the copyright file are valid.
 #   check_install.sh BUILD-DIR SCRATCH-DIR ICON.ico
 set -uo pipefail
 build=$1
@@ -18,17 +19,21 @@ cmake --install "$build" --prefix "$prefix" >"$scratch.log" 2>&1 || {
 failed=0
 fail() { echo "FAIL: $*"; failed=$((failed + 1)); }
 
-launcher="$prefix/bin/rurmistrz"
+id=org.example.rurmistrz
+launcher="$prefix/games/rurmistrz"
 game="$prefix/libexec/rurmistrz/rurmistrz"
-desktop="$prefix/share/applications/org.example.Rurmistrz.desktop"
-metainfo="$prefix/share/metainfo/org.example.Rurmistrz.metainfo.xml"
-icon="$prefix/share/icons/hicolor/32x32/apps/rurmistrz.png"
+desktop="$prefix/share/applications/$id.desktop"
+metainfo="$prefix/share/metainfo/$id.metainfo.xml"
+icon="$prefix/share/icons/hicolor/32x32/apps/$id.png"
+manual="$prefix/share/man/man6/rurmistrz.6.gz"
+doc="$prefix/share/doc/rurmistrz"
 
-for f in "$launcher" "$game" "$desktop" "$metainfo" "$icon"; do
+for f in "$launcher" "$game" "$desktop" "$metainfo" "$icon" "$manual" "$doc/copyright" \
+  "$doc/changelog.gz"; do
   [ -f "$f" ] || fail "not installed: ${f#"$prefix"/}"
 done
 [ -x "$launcher" ] && [ "$(head -c 9 "$launcher")" = '#!/bin/sh' ] ||
-  fail "bin/rurmistrz is not the launcher"
+  fail "games/rurmistrz is not the launcher"
 [ -x "$game" ] && [ "$(head -c 4 "$game" | od -An -c | tr -d ' ')" = '177ELF' ] ||
   fail "the game is not an executable program"
 
@@ -37,9 +42,44 @@ grep -qx 'Name=Rurmistrz' "$desktop" || fail "desktop entry: Name"
 grep -q '^Comment=' "$desktop" && grep -q '^Comment\[pl\]=' "$desktop" ||
   fail "desktop entry: Comment in English and Polish"
 grep -qx 'Exec=rurmistrz' "$desktop" || fail "desktop entry: Exec is not the launcher"
-grep -qx 'Icon=rurmistrz' "$desktop" || fail "desktop entry: Icon"
+grep -qx "Icon=$id" "$desktop" || fail "desktop entry: Icon is not named as the application"
+grep -qx 'StartupWMClass=Rurmistrz' "$desktop" || fail "desktop entry: StartupWMClass"
 
-appstreamcli validate --no-net "$metainfo" || fail "AppStream metadata does not validate"
+# Pedantic: the validator's notes count as failures too.
+appstreamcli validate --pedantic --no-net "$metainfo" || fail "AppStream metadata does not validate"
+appstreamcli validate-tree --pedantic --no-net "$prefix" >"$scratch/tree.log" ||
+  { cat "$scratch/tree.log"; fail "the installed tree does not validate"; }
+grep -q "<id>$id</id>" "$metainfo" && grep -q "<launchable type=\"desktop-id\">$id.desktop<" "$metainfo" ||
+  fail "AppStream id and launchable are not $id"
+for tag in project_license developer_name releases content_rating launchable provides; do
+  grep -q "<$tag" "$metainfo" || fail "AppStream metadata has no $tag"
+done
+grep -q '<release version="[0-9.]*" date="[0-9]\{4\}-[0-9][0-9]-[0-9][0-9]"' "$metainfo" ||
+  fail "AppStream metadata: the release has no version and date"
+
+# The manual page renders with no warning from either formatter.
+page=$(gzip -dc "$manual") || fail "the manual page is not gzip data"
+[ "$(head -c 2 "$manual" | od -An -tx1 | tr -d ' ')" = 1f8b ] || fail "manual page not compressed"
+echo "$page" | grep -q '^\.TH RURMISTRZ 6 ' || fail "the manual page is not in section 6"
+lint=$(echo "$page" | mandoc -T lint -W warning 2>&1) || fail "mandoc -T lint: $lint"
+lint=$(echo "$page" | groff -ww -man -z 2>&1)
+[ -z "$lint" ] || fail "groff -ww: $lint"
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS FILES 'EXIT STATUS'; do
+  echo "$page" | grep -qx "\.SH \"\?$section\"\?" || fail "the manual page has no $section"
+done
+
+# Debian's machine-readable copyright format: the game under MIT (Expat), the
+# embedded fonts under OFL-1.1, each with its licence text.
+copyright="$doc/copyright"
+head -1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "copyright: not the machine-readable format"
+grep -qx 'Copyright: 2026 Zespół Rurmistrza' "$copyright" || fail "copyright: the game's holder"
+for licence in Expat OFL-1.1; do
+  [ "$(grep -c "^License: $licence\$" "$copyright")" = 2 ] || fail "copyright: $licence not used and given"
+done
+grep -q '^ Permission is hereby granted' "$copyright" && grep -q '^ SIL OPEN FONT LICENSE' "$copyright" &&
+  grep -q 'Copyright (c) 2012 Red Hat' "$copyright" || fail "copyright: licence texts or font copyright"
+gzip -dc "$doc/changelog.gz" | head -1 | grep -q '^rurmistrz ([0-9.]*) ' || fail "changelog"
 
 if [ -f "$icon" ]; then
   [ "$(identify -format '%m %w %h' "$icon" 2>&1)" = 'PNG 32 32' ] || fail "icon is not a 32x32 PNG"

@@ -24,7 +24,12 @@ cleanup() {
 trap cleanup EXIT
 
 dpkg -i "$deb" || apt-get install -f -y
-[ "$(command -v rurmistrz)" = /usr/bin/rurmistrz ] || { echo "FAIL: rurmistrz not on PATH"; exit 1; }
+PATH=$PATH:/usr/games
+[ "$(command -v rurmistrz)" = /usr/games/rurmistrz ] || { echo "FAIL: rurmistrz not on PATH"; exit 1; }
+# Started as the menu starts it: the desktop entry's command.
+command=$(sed -n 's/^Exec=//p' /usr/share/applications/org.example.rurmistrz.desktop)
+[ -n "$command" ] || { echo "FAIL: the desktop entry has no command"; exit 1; }
+man -l /usr/share/man/man6/rurmistrz.6.gz 2>&1 >/dev/null | grep . && { echo "FAIL: man warns"; exit 1; }
 
 n=150
 while [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
@@ -34,8 +39,8 @@ for _ in $(seq 50); do DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && break; sleep 0.
 
 home="$scratch/home"
 mkdir -p "$home" "$scratch/elsewhere"
-(cd "$scratch/elsewhere" && env -i PATH=/usr/bin:/bin HOME="$home" DISPLAY=":$n" \
-  SDL_AUDIODRIVER=dummy rurmistrz >"$scratch/game.log" 2>&1) &
+(cd "$scratch/elsewhere" && env -i PATH=/usr/bin:/bin:/usr/games HOME="$home" DISPLAY=":$n" \
+  SDL_AUDIODRIVER=dummy $command >"$scratch/game.log" 2>&1) &
 game_pid=$!
 
 data="$home/.local/share/rurmistrz"
@@ -57,7 +62,7 @@ wait "$game_pid" 2>/dev/null || true
 game_pid=""
 
 dpkg -r rurmistrz
-[ ! -e /usr/bin/rurmistrz ] && [ ! -e /usr/libexec/rurmistrz ] ||
+[ ! -e /usr/games/rurmistrz ] && [ ! -e /usr/libexec/rurmistrz ] ||
   { echo "FAIL: files left after removal"; status=1; }
 [ $status -eq 0 ] && echo "package installs, starts and removes cleanly"
 exit $status
