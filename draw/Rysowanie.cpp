@@ -21,15 +21,15 @@ std::int32_t BoardOriginY = 1;
 std::int32_t CellPitch = 44;
 std::int32_t WaterStepDelay = 50;
 
-namespace {
-
-constexpr int kCellSize = 45;
-constexpr int kBoardWidth = 573;
-constexpr int kBoardHeight = 486;
-
 TPoint CellCorner(int c, int r) {
   return {(c - 1) * CellPitch + BoardOriginX - 1, (r - 1) * CellPitch + BoardOriginY - 1};
 }
+
+namespace {
+
+constexpr int kCellSize = CellSize;
+constexpr int kBoardWidth = 573;
+constexpr int kBoardHeight = 486;
 
 // Every piece picture goes through the one scratch bitmap, so a click that
 // lays a piece while the water runs never allocates.
@@ -152,9 +152,14 @@ void DrawStrip(TPoint p, Strip strip, int x, int y) {
   ImPlansza->Canvas().Draw(p.X + x, p.Y + y, strip == H ? *WaterHorizontal : *WaterVertical);
 }
 
+// A pause that came with the events stops the water here, after the strip; the
+// time it held is added to the pace, so the rest of the cell runs at its pace.
 void DrawStripAndPump(TPoint p, Strip strip, int x, int y) {
   DrawStrip(p, strip, x, y);
   Application.ProcessMessages();
+  const std::int64_t held = ClockNow();
+  HoldWhilePaused();
+  paceDeadline += ClockNow() - held;
 }
 
 void RunLeg(TPoint p, TPieceCode shape, const Leg& leg) {

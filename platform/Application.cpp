@@ -166,6 +166,20 @@ void TApplication::ProcessMessages() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+void TApplication::HandleMessage() {
+  if (terminated) return;
+  if (!VirtualClockInUse()) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return;
+  }
+  const auto next = NextVirtualEvent();
+  if (!next)
+    throw EInvalidOperation(
+        "The event loop would wait forever: nothing is scheduled on the virtual clock");
+  SetVirtualNow(*next);
+  PumpVirtualTime();
+}
+
 void TApplication::Minimize() {
   for (const auto& form : forms_)
     if (form->Visible()) WidgetOf(*form)->showMinimized();

@@ -2,6 +2,7 @@
 // top-level widgets. Every handler of the game runs guarded.
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -11,6 +12,7 @@
 #include <algorithm>
 
 #include "platform/Internal.h"
+#include "platform/Keys.h"
 #include "platform/Runtime.h"
 #include "platform/System.h"
 
@@ -98,6 +100,25 @@ class ImageWidget : public QWidget {
     if (!button || !handler) return;
     const QPoint p = event->position().toPoint();
     RunGuarded([&] { handler(*button, p.x(), p.y()); });
+  }
+};
+
+class ShapeWidget : public QWidget {
+ public:
+  explicit ShapeWidget(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+  QColor color = Qt::black;
+  int penWidth = 1;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const int w = width(), h = height(), p = penWidth;
+    painter.fillRect(0, 0, w, p, color);
+    painter.fillRect(0, h - p, w, p, color);
+    painter.fillRect(0, 0, p, h, color);
+    painter.fillRect(w - p, 0, p, h, color);
   }
 };
 
@@ -211,6 +232,16 @@ class FormWidget : public QWidget {
     if (modal && modal != this) return;  // blocked by a modal form, as all input is
     RunGuarded([this] { form_->Close(); });
   }
+  void keyPressEvent(QKeyEvent* event) override {
+    const QWidget* focus = focusWidget();
+    const bool controlHasFocus = focus && focus != this && focus->isVisible();
+    const bool chord =
+        event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const TKeyCode key = KeyCodeOfQtKey(event->key());
+    const TKeyEvent handler = form_->OnKeyDown;
+    if (controlHasFocus || chord || key == 0 || !handler) return event->ignore();
+    RunGuarded([&] { handler(key); });
+  }
 
  private:
   TForm* form_;
@@ -257,7 +288,12 @@ WidgetHandle::~WidgetHandle() {
 
 void WidgetHandle::SetVisible(bool value) {
   visible = value;
-  if (widget) widget->setVisible(value);
+  if (!widget) return;
+  // As in the classic toolkit, a control that is hidden gives up the focus, so
+  // that the keys go to its form again.
+  QWidget* focus = widget->window()->focusWidget();
+  if (!value && focus && (focus == widget || widget->isAncestorOf(focus))) focus->clearFocus();
+  widget->setVisible(value);
 }
 
 void FormHandle::SetVisible(bool value) {
@@ -403,6 +439,16 @@ TPanel::TPanel(TWinControl* parent)
 TLabel::TLabel(TWinControl* parent)
     : TControl(parent, NewHandle(new LabelWidget(ParentWidget(parent)), false)) {
   static_cast<LabelWidget*>(WidgetOf(*this))->label = this;
+}
+
+TShape::TShape(TWinControl* parent)
+    : TControl(parent, NewHandle(new ShapeWidget(ParentWidget(parent)), false)) {}
+
+void TShape::SetPen(TColor color, int width) {
+  auto* widget = static_cast<ShapeWidget*>(WidgetOf(*this));
+  widget->color = ToQColor(color);
+  widget->penWidth = std::max(width, 1);
+  widget->update();
 }
 
 TImage::TImage(TWinControl* parent)

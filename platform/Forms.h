@@ -22,6 +22,13 @@ using TMouseMoveEvent = std::function<void(int x, int y)>;
 // Unicode code point); setting it to 0 swallows the key.
 using TKeyPressEvent = std::function<void(char32_t& key)>;
 
+// Virtual key codes, as the classic toolkit numbers them; letters and digits are
+// their upper-case characters ('N').
+using TKeyCode = std::uint16_t;
+constexpr TKeyCode vkReturn = 0x0D, vkPause = 0x13, vkEscape = 0x1B, vkSpace = 0x20, vkLeft = 0x25,
+                   vkUp = 0x26, vkRight = 0x27, vkDown = 0x28, vkF1 = 0x70;
+using TKeyEvent = std::function<void(TKeyCode key)>;
+
 struct WidgetHandle;  // the Qt side of a control (platform internal)
 class TWinControl;
 
@@ -89,6 +96,15 @@ class TLabel : public TControl {
   TNotifyEvent OnClick;
 };
 
+// The outline of a rectangle over whatever lies beneath, in the pen's colour and
+// width, drawn inside the bounds. It is a layer of its own: it never draws into
+// the pictures under it, and clicks go through it to them.
+class TShape : public TControl {
+ public:
+  explicit TShape(TWinControl* parent);
+  void SetPen(TColor color, int width);
+};
+
 // Keeps a picture, made at the control's size the first time it is drawn on, and
 // shows it until it is drawn over. Drawing marks only the changed rectangle.
 class TImage : public TControl {
@@ -146,6 +162,10 @@ class TForm : public TWinControl {
   TNotifyEvent OnShow;     // each time the form is shown (the main form: once)
   TNotifyEvent OnClose;    // a close was asked for, by Close() or by the system
   TNotifyEvent OnDestroy;  // run by the application before it frees the form
+  // A key pressed while the form has the keyboard and no control of its holds the
+  // focus (an edit box with the focus keeps every key). Keys held with Ctrl, Alt
+  // or the logo key are left to the system.
+  TKeyEvent OnKeyDown;
 
   // What the form's window shows now, composed with all its children.
   void Grab(TBitmap& into) const;
@@ -165,6 +185,12 @@ class TTimer {
   void SetInterval(std::int32_t ms);  // restarts the interval when enabled and changed
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool value);
+  // Stops an enabled timer and keeps the time left in its interval; Resume
+  // ticks after that time, then every Interval again. Disabling the timer drops
+  // what was kept; enabling an enabled timer leaves it suspended.
+  void Suspend();
+  void Resume();
+  bool Suspended() const;
   TNotifyEvent OnTimer;
 
   struct Impl;
@@ -210,6 +236,10 @@ class TApplication {
   // Runs the handlers of all waiting input, timer ticks and repaints, then
   // returns without waiting. Nests.
   void ProcessMessages();
+  // Waits for the next event (on the virtual clock: the next timer tick or
+  // scheduled action) and handles what has come. Returns at once once the
+  // application terminates.
+  void HandleMessage();
   // Every visible form goes to the task bar.
   void Minimize();
   // The windows' icon, from a built-in ICON resource.

@@ -91,8 +91,12 @@ struct TTimer::Impl {
   std::uint64_t order = 0;
   bool inHandler = false;
   bool* destroyed = nullptr;
-  // Real clock.
+  // Suspended: the time that was left in the interval.
+  bool suspended = false;
+  std::int64_t left = 0;
+  // Real clock. A resumed timer runs its first interval short.
   std::unique_ptr<QTimer> qtimer;
+  bool shortened = false;
 
   void Fire();  // runs OnTimer guarded, unless it is already running
 };

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "platform/Internal.h"
+#include "platform/Keys.h"
 #include "platform/Runtime.h"
 
 namespace {
@@ -106,6 +107,15 @@ void PostKey(TEdit& edit, char32_t c) {
   Post(window, [=] { return QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text); });
 }
 
+// What a key types: letters their lower-case character, Space, Enter and Escape
+// their control characters, other keys nothing.
+QString TextOfKeyCode(TKeyCode key) {
+  if (key >= 'A' && key <= 'Z') return QString(QChar(key - 'A' + 'a'));
+  if ((key >= '0' && key <= '9') || key == vkSpace || key == vkReturn || key == vkEscape)
+    return QString(QChar(key == vkReturn ? '\r' : key));
+  return QString();
+}
+
 }  // namespace
 
 void ClickAt(TControl& control, int x, int y, TMouseButton button) {
@@ -131,6 +141,14 @@ void TypeText(TEdit& edit, const std::string& text) {
 
 void PressKey(TEdit& edit, char32_t key) {
   PostKey(edit, key);
+}
+
+void PressKey(TForm& form, TKeyCode code) {
+  QWindow* window = WindowOf(form);
+  const int key = QtKeyOfKeyCode(code);
+  const QString text = TextOfKeyCode(code);
+  Post(window, [=] { return QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text); });
+  Post(window, [=] { return QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text); });
 }
 
 void RequestClose(TForm& form) {

@@ -16,5 +16,9 @@ void MouseUpAt(TControl& control, int x, int y, TMouseButton button = mbLeft);
 void TypeText(TEdit& edit, const std::string& text);
 // Presses one key (13 Enter, 8 Backspace) in the edit box.
 void PressKey(TEdit& edit, char32_t key);
+// Presses and releases one key (a virtual key code: vkLeft, 'N'...) in the form's
+// window, as the keyboard would: it goes to the control with the focus, else to
+// the form. Letters type their lower-case character.
+void PressKey(TForm& form, TKeyCode key);
 // Delivers the system's close request to the form (as a window manager would).
 void RequestClose(TForm& form);

@@ -253,4 +253,9 @@ void CheckGameOutputs() {
   RequireSet(o.SetNewGameLabel, "SetNewGameLabel");
   RequireSet(o.ProcessMessages, "ProcessMessages");
   RequireSet(o.Wait, "Wait");
+  RequireSet(o.ShowCursor, "ShowCursor");
+  RequireSet(o.HideCursor, "HideCursor");
+  RequireSet(o.ShowPausePanel, "ShowPausePanel");
+  RequireSet(o.HoldTimers, "HoldTimers");
+  RequireSet(o.WaitForEvents, "WaitForEvents");
 }

@@ -94,6 +94,11 @@ struct TGameState {
   TDirection FlowDirection = 0;
   TPieceQueue Queue;
   TStatsMode StatsMode = smRanking;
+  // The keyboard's share: a paused level, and the board cursor (the highlighted
+  // cell, or where the first arrow key shows it).
+  bool Paused = false;
+  TPosition CursorCell{1, 1};
+  bool CursorShown = false;
 };
 
 extern TGameState Game;
@@ -110,9 +115,11 @@ bool WaterPendingOrRunning();
 
 // The cell under a press at pixel (x, y) of the board image.
 TPosition PressToCell(int x, int y);
-// The main window's board press: ClickCell when a level is in play and the
-// press falls on the board.
+// The main window's board press: hides the board cursor, remembers the cell
+// for it, and presses the cell.
 void BoardPress(int x, int y);
+// ClickCell when a level is in play, not paused, and the cell is on the board.
+void PressCell(TPosition cell);
 void ClickCell(std::int32_t column, std::int32_t row);
 
 // --- Water flow and level outcome -------------------------------------------------
@@ -121,6 +128,25 @@ void RunWater();
 void CountSkipped();
 void RollScoreDown();
 void GameOver();
+
+// --- Keys: the board cursor and the pause ---------------------------------------------
+
+// The first arrow key shows the cursor on its cell; later ones move it one cell,
+// stopping at the board's edges. Nothing while paused.
+void MoveCursor(TDirection direction);
+// Space or Enter: the shown cursor's cell is pressed as the mouse presses it.
+void PressCursorCell();
+// P or Pause: pauses a level in play (the countdown, the second before the
+// water, the water run) or resumes a paused one.
+void TogglePause();
+// Both timers stop with the time left kept, the pause panel covers the board,
+// and the water stops at its next strip (HoldWhilePaused).
+void PauseGame();
+// Everything goes on from where it stopped. Nothing when not paused.
+void ResumeGame();
+// Called by the water's drawing between two strips: while the level is paused
+// it waits for events, and returns once the pause ends (or the program does).
+void HoldWhilePaused();
 
 // --- What the rules ask of the rest ------------------------------------------------
 
@@ -144,6 +170,12 @@ struct TGameOutputs {
   std::function<void(bool enabled)> SetNewGameLabel;    // LNowaGra
   std::function<void()> ProcessMessages;                // let pending events run
   std::function<void(std::int32_t ms)> Wait;
+  std::function<void(int column, int row)> ShowCursor;  // the highlight on that cell
+  std::function<void()> HideCursor;
+  std::function<void(bool shown)> ShowPausePanel;  // covering the board
+  std::function<void(bool held)> HoldTimers;       // TCzas and TWoda keep their time left
+  // Waits for events and handles them; false once the program is ending.
+  std::function<bool()> WaitForEvents;
 };
 
 extern TGameOutputs GameOutputs;

@@ -53,6 +53,7 @@ bool WaterPendingOrRunning() {
 
 void NewGame() {
   if (WaterPendingOrRunning()) return;
+  ResumeGame();
   NewQueue();
   Game.GameActive = true;
   Game.WaterFlowing = false;
@@ -109,7 +110,16 @@ TPosition PressToCell(int x, int y) {
 
 void BoardPress(int x, int y) {
   const TPosition cell = PressToCell(x, y);
-  if (Game.GameActive && OnBoard(cell)) ClickCell(cell.Column, cell.Row);
+  if (OnBoard(cell)) Game.CursorCell = cell;
+  if (Game.CursorShown) {
+    Game.CursorShown = false;
+    GameOutputs.HideCursor();
+  }
+  PressCell(cell);
+}
+
+void PressCell(TPosition cell) {
+  if (Game.GameActive && !Game.Paused && OnBoard(cell)) ClickCell(cell.Column, cell.Row);
 }
 
 void ClickCell(std::int32_t column, std::int32_t row) {
@@ -230,4 +240,46 @@ void GameOver() {
   GameOutputs.PlayGameSound(Qualifies(Game.BankedScore) ? 3 : 1);
   Game.StatsMode = smGameOver;
   GameOutputs.ShowStatsDialog();
+}
+
+// --- Keys: the board cursor and the pause ---------------------------------------------
+
+void MoveCursor(TDirection direction) {
+  if (Game.Paused) return;
+  if (Game.CursorShown) {
+    const TPosition next = Neighbour(Game.CursorCell, direction);
+    if (OnBoard(next)) Game.CursorCell = next;
+  }
+  Game.CursorShown = true;
+  GameOutputs.ShowCursor(Game.CursorCell.Column, Game.CursorCell.Row);
+}
+
+void PressCursorCell() {
+  if (Game.CursorShown) PressCell(Game.CursorCell);
+}
+
+void TogglePause() {
+  if (Game.Paused)
+    ResumeGame();
+  else
+    PauseGame();
+}
+
+void PauseGame() {
+  if (Game.Paused || !Game.GameActive) return;
+  Game.Paused = true;
+  GameOutputs.HoldTimers(true);
+  GameOutputs.ShowPausePanel(true);
+}
+
+void ResumeGame() {
+  if (!Game.Paused) return;
+  Game.Paused = false;
+  GameOutputs.ShowPausePanel(false);
+  GameOutputs.HoldTimers(false);
+}
+
+void HoldWhilePaused() {
+  while (Game.Paused && GameOutputs.WaitForEvents()) {
+  }
 }

@@ -84,6 +84,11 @@ void TFGlowny::CreateControls() {
   ImKolejne.SetBounds(0, 0, 110, 115);
   PPlansza.SetBounds(0, 0, 573, 486);
   ImPlansza.SetBounds(0, 0, 573, 486);
+  ShKursorRamka.Hide();
+  ShKursor.Hide();
+  PPauza.SetBounds(0, 0, 573, 486);
+  PPauza.Hide();
+  ImPauza.SetBounds(0, 0, 573, 486);
 }
 
 void TFGlowny::ConnectEvents() {
@@ -99,6 +104,10 @@ void TFGlowny::ConnectEvents() {
   ImPlansza.OnMouseDown = [this](TMouseButton button, int x, int y) {
     ImPlanszaMouseDown(button, x, y);
   };
+  ImPauza.OnMouseDown = [this](TMouseButton button, int x, int y) {
+    ImPauzaMouseDown(button, x, y);
+  };
+  OnKeyDown = [this](TKeyCode key) { FormKeyDown(key); };
   TCzas.OnTimer = [this] { TCzasTimer(); };
   TWoda.OnTimer = [this] { TWodaTimer(); };
 }
@@ -110,6 +119,10 @@ void TFGlowny::ConnectGameOutputs() {
   ::PWynik = &PWynik;
   ::ImWynik = &ImWynik;
   ::ImKolejne = &ImKolejne;
+  ::ShKursorRamka = &ShKursorRamka;
+  ::ShKursor = &ShKursor;
+  ::PPauza = &PPauza;
+  ::ImPauza = &ImPauza;
 
   GameOutputs.DrawEmptyBoard = ::DrawEmptyBoard;
   GameOutputs.DrawPiece = ::DrawPiece;
@@ -128,6 +141,14 @@ void TFGlowny::ConnectGameOutputs() {
   GameOutputs.SetNewGameLabel = [this](bool enabled) { LNowaGra.SetEnabled(enabled); };
   GameOutputs.ProcessMessages = [] { Application.ProcessMessages(); };
   GameOutputs.Wait = [](std::int32_t ms) { Sleep(ms); };
+  GameOutputs.ShowCursor = ::ShowCursor;
+  GameOutputs.HideCursor = ::HideCursor;
+  GameOutputs.ShowPausePanel = ::ShowPausePanel;
+  GameOutputs.HoldTimers = [this](bool held) { HoldTimers(held); };
+  GameOutputs.WaitForEvents = [] {
+    Application.HandleMessage();
+    return !Application.Terminated();
+  };
   CheckGameOutputs();
 }
 
@@ -173,7 +194,7 @@ void TFGlowny::PlaceControls(bool compact) {
       {&LPomoc, 716, 48, 684, 4},          {&LNowaGra, 91, 104, 61, 60},
       {&LStatystyka, 91, 127, 61, 83},     {&LAbout, 91, 156, 61, 112},
       {&PWynik, NoLeft, 200, NoLeft, 157}, {&PPlansza, 217, 83, 187, 40},
-      {&PKolejne, 67, 270, 37, 226},
+      {&PKolejne, 67, 270, 37, 226},       {&PPauza, 217, 83, 187, 40},
   };
   for (const TPlacement& p : placements) {
     const int left = compact ? p.CompactLeft : p.FullLeft;
@@ -262,6 +283,48 @@ void TFGlowny::LCloseClick() {
 
 void TFGlowny::ImPlanszaMouseDown(TMouseButton, int x, int y) {
   BoardPress(x, y);
+}
+
+void TFGlowny::ImPauzaMouseDown(TMouseButton, int, int) {
+  ResumeGame();
+}
+
+void TFGlowny::FormKeyDown(TKeyCode key) {
+  switch (key) {
+    case vkLeft:
+      return MoveCursor(dirLeft);
+    case vkRight:
+      return MoveCursor(dirRight);
+    case vkUp:
+      return MoveCursor(dirUp);
+    case vkDown:
+      return MoveCursor(dirDown);
+    case vkSpace:
+      return Game.Paused ? ResumeGame() : PressCursorCell();
+    case vkReturn:
+      return PressCursorCell();
+    case 'P':
+    case vkPause:
+      return TogglePause();
+    case 'N':
+      if (LNowaGra.Enabled()) LNowaGraClick();
+      return;
+    case 'S':
+      return LStatystykaClick();
+    case vkF1:
+      return LPomocClick();
+    default:
+      return;
+  }
+}
+
+void TFGlowny::HoldTimers(bool held) {
+  for (TTimer* timer : {&TCzas, &TWoda}) {
+    if (held)
+      timer->Suspend();
+    else
+      timer->Resume();
+  }
 }
 
 void TFGlowny::TCzasTimer() {

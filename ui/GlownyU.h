@@ -26,6 +26,10 @@ class TFGlowny : public TForm {
   TImage ImKolejne{&PKolejne};
   TPanel PPlansza{&PTlo};
   TImage ImPlansza{&PPlansza};
+  TShape ShKursorRamka{&PPlansza};
+  TShape ShKursor{&PPlansza};
+  TPanel PPauza{&PTlo};
+  TImage ImPauza{&PPauza};
   TTimer TCzas;
   TTimer TWoda;
 
@@ -47,6 +51,10 @@ class TFGlowny : public TForm {
   void LMinimizeClick();
   void LCloseClick();
   void ImPlanszaMouseDown(TMouseButton button, int x, int y);
+  void ImPauzaMouseDown(TMouseButton button, int x, int y);
+  // Arrows move the board cursor, Space and Enter press its cell, P and Pause
+  // pause; N, S and F1 are the new game, the top ten and the help.
+  void FormKeyDown(TKeyCode key);
   void TCzasTimer();
   void TWodaTimer();
 
@@ -55,6 +63,7 @@ class TFGlowny : public TForm {
   void ConnectEvents();
   void ConnectGameOutputs();
   void PlaceControls(bool compact);
+  void HoldTimers(bool held);
   bool CompactLayout() const;
 };
 

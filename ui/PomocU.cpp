@@ -24,6 +24,7 @@ TFPomoc::TFPomoc() {
   LOAutorze.SetBounds(60, 110, 89, 17);
   LZamknij.SetBounds(59, 149, 80, 17);
   OnShow = [this] { FormShow(); };
+  OnKeyDown = [this](TKeyCode key) { FormKeyDown(key); };
   LOProgramie.OnClick = [this] { LOProgramieClick(); };
   LOGrze.OnClick = [this] { LOGrzeClick(); };
   LOAutorze.OnClick = [this] { LOAutorzeClick(); };
@@ -38,6 +39,7 @@ void TFPomoc::ShowHelpPage(int page) {
     LOProgramie.SetEnabled(page != 1);
     LOGrze.SetEnabled(page != 2);
     LOAutorze.SetEnabled(page != 3);
+    page_ = page;
   }
   if (!Visible()) ShowModal();
 }
@@ -50,6 +52,12 @@ void TFPomoc::DrawHelpPage(int page) {
 
 void TFPomoc::FormShow() {
   CenterOnScreen();
+}
+
+void TFPomoc::FormKeyDown(TKeyCode key) {
+  if (key == vkLeft && page_ > 1) ShowHelpPage(page_ - 1);
+  if (key == vkRight && page_ < 3) ShowHelpPage(page_ + 1);
+  if (key == vkEscape) LZamknijClick();
 }
 
 void TFPomoc::LOProgramieClick() {

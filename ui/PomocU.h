@@ -22,10 +22,15 @@ class TFPomoc : public TForm {
   void DrawHelpPage(int page);
 
   void FormShow();
+  // Left and Right turn the pages, Escape closes the window.
+  void FormKeyDown(TKeyCode key);
   void LOProgramieClick();
   void LOGrzeClick();
   void LOAutorzeClick();
   void LZamknijClick();
+
+ private:
+  int page_ = 1;
 };
 
 extern TFPomoc* FPomoc;

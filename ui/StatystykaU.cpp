@@ -62,6 +62,7 @@ void TFStatystyka::CreateControls() {
 
 void TFStatystyka::ConnectEvents() {
   OnShow = [this] { FormShow(); };
+  OnKeyDown = [this](TKeyCode key) { FormKeyDown(key); };
   EPseudoGracza.OnKeyPress = [this](char32_t& key) { EPseudoGraczaKeyPress(key); };
   LPseudoGracza.OnClick = [this] { LPseudoGraczaClick(); };
   LCloseStatystyka.OnClick = [this] { LCloseStatystykaClick(); };
@@ -216,6 +217,13 @@ void TFStatystyka::FormShow() {
   reopening_ = false;
   dragging_ = false;
   FocusNameBox();
+}
+
+// No single key ends a run: Escape leaves the level-complete view alone.
+void TFStatystyka::FormKeyDown(TKeyCode key) {
+  const bool levelDone = PNastepnyPoziom.Visible();
+  if (levelDone && (key == vkReturn || key == vkSpace)) LNastepnyPoziomClick();
+  if (!levelDone && key == vkEscape) LCloseStatystykaClick();
 }
 
 void TFStatystyka::EPseudoGraczaKeyPress(char32_t& key) {

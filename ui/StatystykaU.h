@@ -30,6 +30,9 @@ class TFStatystyka : public TForm {
   void SaveNickname();
 
   void FormShow();
+  // Enter and Space go on to the next level in the level-complete view; Escape
+  // is the close label in the other views. The nickname box keeps its keys.
+  void FormKeyDown(TKeyCode key);
   void EPseudoGraczaKeyPress(char32_t& key);
   void LPseudoGraczaClick();
   void LCloseStatystykaClick();

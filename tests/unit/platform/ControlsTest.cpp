@@ -210,6 +210,69 @@ TEST_F(Controls, HiddenPictureLetsTheOneBelowShow) {
   EXPECT_EQ(shot.Canvas().Pixel(10, 10), kGreen);
 }
 
+// A shape draws its outline over the picture beneath without touching the
+// picture, and clicks go through it to the picture.
+TEST_F(Controls, ShapeIsALayerOverThePictureAndLetsClicksThrough) {
+  TForm* form = ShownForm(0, 0, 40, 40);
+  auto* image = new TImage(form);
+  image->SetBounds(0, 0, 40, 40);
+  image->Canvas().Brush.Color = kGreen;
+  image->Canvas().FillRect(Rect(0, 0, 40, 40));
+  auto* shape = new TShape(form);
+  shape->SetBounds(10, 10, 12, 12);
+  shape->SetPen(kBlue, 2);
+  int downs = 0;
+  image->OnMouseDown = [&](TMouseButton, int, int) { ++downs; };
+  TBitmap shot;
+  form->Grab(shot);
+  const struct {
+    int x, y;
+    TColor color;
+  } pixels[] = {{9, 9, kGreen},   {10, 10, kBlue},  {11, 15, kBlue},
+                {12, 12, kGreen}, {20, 12, kBlue},  {21, 21, kBlue},
+                {19, 19, kGreen}, {22, 22, kGreen}, {15, 21, kBlue}};
+  for (const auto& p : pixels)
+    EXPECT_EQ(shot.Canvas().Pixel(p.x, p.y), p.color) << p.x << "," << p.y;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) ASSERT_EQ(image->Canvas().Pixel(x, y), kGreen);
+  ClickAt(*image, 10, 10);
+  Application.ProcessMessages();
+  EXPECT_EQ(downs, 1);
+  shape->Hide();
+  form->Grab(shot);
+  EXPECT_EQ(shot.Canvas().Pixel(10, 10), kGreen);
+}
+
+// Keys go to the form while no control has the focus; an edit with the focus
+// keeps every key, Escape included; keys held with Ctrl are not the game's.
+TEST_F(Controls, FormTakesTheKeysUnlessAnEditHasTheFocus) {
+  TForm* form = ShownForm(0, 0, 200, 50);
+  std::vector<TKeyCode> keys;
+  form->OnKeyDown = [&keys](TKeyCode key) { keys.push_back(key); };
+  for (const TKeyCode key : {vkLeft, vkUp, vkRight, vkDown, vkReturn, vkSpace, vkEscape, vkF1,
+                             vkPause, TKeyCode('N'), TKeyCode('P')})
+    PressKey(*form, key);
+  Application.ProcessMessages();
+  EXPECT_EQ(keys, (std::vector<TKeyCode>{vkLeft, vkUp, vkRight, vkDown, vkReturn, vkSpace, vkEscape,
+                                         vkF1, vkPause, 'N', 'P'}));
+
+  auto* edit = new TEdit(form);
+  edit->SetBounds(5, 5, 150, 20);
+  edit->SetFocus();
+  keys.clear();
+  for (const TKeyCode key : {TKeyCode('N'), vkEscape, vkLeft, vkSpace, vkReturn})
+    PressKey(*form, key);
+  Application.ProcessMessages();
+  EXPECT_EQ(keys, std::vector<TKeyCode>{});
+  EXPECT_EQ(edit->Text(), " n");  // Left moved the edit's caret
+
+  // Hidden, the edit gives the keys back to the form.
+  edit->Hide();
+  PressKey(*form, 'S');
+  Application.ProcessMessages();
+  EXPECT_EQ(keys, std::vector<TKeyCode>{'S'});
+}
+
 struct EditCase {
   const char* what;
   std::function<void(TEdit&)> act;

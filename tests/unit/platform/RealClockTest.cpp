@@ -129,6 +129,28 @@ TEST_F(RealClock, SelfDisablingTimerTicksOnceAndPumpingDoesNotWait) {
   EXPECT_LT(ClockNow() - before, 100);
 }
 
+// The real timer keeps the time left across a suspension, then goes back to its
+// whole interval; HandleMessage waits for the next event without spinning.
+TEST_F(RealClock, ASuspendedTimerKeepsItsTimeLeft) {
+  TTimer timer;
+  timer.SetInterval(200);
+  std::vector<std::int64_t> ticks;
+  const std::int64_t start = ClockNow();
+  timer.OnTimer = [&] { ticks.push_back(ClockNow() - start); };
+  PumpFor(120);
+  timer.Suspend();
+  PumpFor(300);
+  EXPECT_TRUE(ticks.empty());
+  const std::int64_t resumed = ClockNow() - start;
+  timer.Resume();
+  while (ticks.size() < 2) Application.HandleMessage();
+  // About 80 ms left, then a whole interval.
+  EXPECT_GE(ticks[0] - resumed, 40);
+  EXPECT_LT(ticks[0] - resumed, 160);
+  EXPECT_GE(ticks[1] - ticks[0], 170);
+  EXPECT_LT(ticks[1] - ticks[0], 400);
+}
+
 TEST_F(RealClock, ErrorsInTimerHandlersAreReported) {
   TForm* main = Application.CreateForm<TForm>();
   main->SetBounds(0, 0, 50, 50);

@@ -109,6 +109,54 @@ TEST_F(Timers, FollowTheToolkitRules) {
          AdvanceClock(8000);
        },
        {2000, 6000, 8000}},
+      {"a suspended timer keeps the time left and ticks after it once resumed",
+       [](TTimer& t, const Ticks&) {
+         t.SetInterval(2000);
+         AdvanceClock(2700);  // 1300 left
+         t.Suspend();
+         AdvanceClock(10000);
+         EXPECT_TRUE(t.Suspended());
+         EXPECT_TRUE(t.Enabled());
+         t.Resume();
+         AdvanceClock(4000);
+       },
+       {2000, 14000, 16000}},
+      {"suspending twice keeps the first time left; enabling leaves it suspended",
+       [](TTimer& t, const Ticks&) {
+         AdvanceClock(400);
+         t.Suspend();
+         AdvanceClock(300);
+         t.Suspend();
+         t.SetEnabled(true);
+         AdvanceClock(5000);
+         t.Resume();
+         t.Resume();
+         AdvanceClock(1700);
+       },
+       {6300, 7300}},
+      {"disabling drops the kept time; a disabled timer is not suspended",
+       [](TTimer& t, const Ticks&) {
+         AdvanceClock(400);
+         t.Suspend();
+         t.SetEnabled(false);
+         EXPECT_FALSE(t.Suspended());
+         t.Suspend();
+         t.Resume();
+         AdvanceClock(1000);
+         t.SetEnabled(true);
+         AdvanceClock(1000);
+       },
+       {2400}},
+      {"a new interval set while suspended follows the kept time",
+       [](TTimer& t, const Ticks&) {
+         AdvanceClock(800);
+         t.Suspend();
+         t.SetInterval(300);
+         AdvanceClock(1000);
+         t.Resume();
+         AdvanceClock(600);
+       },
+       {2000, 2300}},
       {"ticks come only when events are pumped",
        [](TTimer& t, const Ticks& ticks) {
          t.SetInterval(100);

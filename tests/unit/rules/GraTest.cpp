@@ -337,23 +337,14 @@ TEST_F(RulesTest, EveryOutputMustBeSet) {
   const struct {
     const char* name;
     void (*clear)(TGameOutputs&);
-  } entries[] = {CLEARING(DrawEmptyBoard),
-                 CLEARING(DrawPiece),
-                 CLEARING(DrawFixedPiece),
-                 CLEARING(DrawFlooded),
-                 CLEARING(FrameCellRed),
-                 CLEARING(AnimateWater),
-                 CLEARING(ShowScore),
-                 CLEARING(DrawGaugeEmpty),
-                 CLEARING(DrawGaugeStep),
-                 CLEARING(DrawQueue),
-                 CLEARING(PlayGameSound),
-                 CLEARING(ShowStatsDialog),
-                 CLEARING(SetCountdownTimer),
-                 CLEARING(SetWaterTimer),
-                 CLEARING(SetNewGameLabel),
-                 CLEARING(ProcessMessages),
-                 CLEARING(Wait)};
+  } entries[] = {CLEARING(DrawEmptyBoard),    CLEARING(DrawPiece),      CLEARING(DrawFixedPiece),
+                 CLEARING(DrawFlooded),       CLEARING(FrameCellRed),   CLEARING(AnimateWater),
+                 CLEARING(ShowScore),         CLEARING(DrawGaugeEmpty), CLEARING(DrawGaugeStep),
+                 CLEARING(DrawQueue),         CLEARING(PlayGameSound),  CLEARING(ShowStatsDialog),
+                 CLEARING(SetCountdownTimer), CLEARING(SetWaterTimer),  CLEARING(SetNewGameLabel),
+                 CLEARING(ProcessMessages),   CLEARING(Wait),           CLEARING(ShowCursor),
+                 CLEARING(HideCursor),        CLEARING(ShowPausePanel), CLEARING(HoldTimers),
+                 CLEARING(WaitForEvents)};
 #undef CLEARING
   EXPECT_NO_THROW(CheckGameOutputs());
   for (const auto& e : entries) {

@@ -73,6 +73,14 @@ void InstallRecorder() {
   o.SetNewGameLabel = [](bool on) { Record(Join("SetNewGameLabel", {on})); };
   o.ProcessMessages = [] { Record("ProcessMessages"); };
   o.Wait = [](std::int32_t ms) { Record(Join("Wait", {ms})); };
+  o.ShowCursor = [](int c, int r) { Record(Join("ShowCursor", {c, r})); };
+  o.HideCursor = [] { Record("HideCursor"); };
+  o.ShowPausePanel = [](bool shown) { Record(Join("ShowPausePanel", {shown})); };
+  o.HoldTimers = [](bool held) { Record(Join("HoldTimers", {held})); };
+  o.WaitForEvents = [] {
+    Record("WaitForEvents");
+    return true;
+  };
 }
 
 void Put(int column, int row, TPieceCode piece) {
