@@ -127,7 +127,7 @@ std::int32_t StrToInt(const std::string& text) {
   }
   if (negative) value = -value;
   if (!hasDigits || i != end || value > INT32_MAX || value < INT32_MIN)
-    throw EConvertError("'" + text + "' is not a valid integer value");
+    throw EConvertError("'" + QuotedText(text) + "' is not a valid integer value");
   return static_cast<std::int32_t>(value);
 }
 
@@ -165,4 +165,33 @@ bool FitsCp1250(const std::string& utf8) {
   for (std::size_t i = 0; i < utf8.size();)
     if (ByteOf(NextCodePoint(utf8, i)) < 0) return false;
   return true;
+}
+
+// 60 of the widest characters of the 11-pixel font (about 11 pixels each),
+// with the box's icon and margins, fit in 800 pixels. An escape counts as the
+// characters it shows.
+std::string QuotedText(const std::string& utf8) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  std::size_t shown = 0;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::size_t start = i;
+    const char32_t cp = NextCodePoint(utf8, i);
+    const bool notUtf8 =
+        cp == 0xFFFD && i - start == 1 && static_cast<unsigned char>(utf8[start]) >= 0x80;
+    std::string piece;
+    if (notUtf8 || cp < 0x20 || cp == 0x7F) {
+      const auto byte = static_cast<unsigned char>(utf8[start]);
+      piece = std::string("\\x") + kHex[byte >> 4] + kHex[byte & 0xF];
+    } else if (cp >= 0x80 && cp < 0xA0) {
+      piece = std::string("\\u00") + kHex[cp >> 4] + kHex[cp & 0xF];
+    } else {
+      piece = utf8.substr(start, i - start);
+    }
+    const std::size_t width = piece[0] == '\\' ? piece.size() : 1;
+    if (shown + width > QuotedTextLength) return out + "\u2026";
+    out += piece;
+    shown += width;
+  }
+  return out;
 }

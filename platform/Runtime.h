@@ -79,3 +79,11 @@ std::string Utf8ToCp1250(const std::string& utf8);
 std::string Cp1250ToUtf8(const std::string& cp1250);
 // True when every character of the UTF-8 text has a Windows-1250 byte.
 bool FitsCp1250(const std::string& utf8);
+
+// A text from outside (a line of a data file, a path) as an error message
+// quotes it: control characters and bytes that are not UTF-8 shown as \xNN
+// (C1 controls as \u0080 .. \u009F), and after QuotedTextLength characters
+// the rest cut off with an ellipsis, so the message box stays narrower than
+// the smallest screen the game lays out for.
+constexpr std::size_t QuotedTextLength = 60;
+std::string QuotedText(const std::string& utf8);

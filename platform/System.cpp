@@ -25,8 +25,11 @@ void ShowMessageBox(const std::string& message) {
     return;
   }
   RegisterEmbeddedFonts();
-  QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(),
-                        QString::fromStdString(message));
+  // Plain text: a quoted line of a data file must not be taken for markup.
+  QMessageBox box(QMessageBox::Critical, QApplication::applicationName(),
+                  QString::fromStdString(message), QMessageBox::Ok, QApplication::activeWindow());
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
 }
 
 }  // namespace

@@ -237,6 +237,7 @@ void RollScoreDown() {
 }
 
 void GameOver() {
+  RefreshPlayers();  // the top ten as it is now, should another copy have saved into it
   GameOutputs.PlayGameSound(Qualifies(Game.BankedScore) ? 3 : 1);
   Game.StatsMode = smGameOver;
   GameOutputs.ShowStatsDialog();

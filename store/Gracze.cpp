@@ -30,14 +30,11 @@ constexpr TBuiltInPlayer kBuiltInPlayers[kTopTen] = {
     {"Wodnik", 50},      {"Rurka", 50},
 };
 
-// The entry last given to InsertPlayer while the list holding it has not been
-// written yet; a retried save must not enter it again.
-struct TUnsavedEntry {
-  bool Pending = false;
-  std::string Name;
-  std::int32_t Score = 0;
-};
-TUnsavedEntry UnsavedEntry;
+// The file as it was when last read or written here; another copy of the game
+// that saves into the same directory makes it differ.
+TFileStamp PlayersFileSeen;
+// A failure of RefreshPlayers not yet raised by ReportPlayersFailure.
+std::string UnreportedFailure;
 
 std::int32_t ReadLittleEndian32(const unsigned char* bytes) {
   std::uint32_t value = std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 |
@@ -92,45 +89,114 @@ bool TakeRecords(const TFileHead& file) {
   return file.Bytes.size() >= wanted && file.Size % kRecordSize == 0;
 }
 
+// Puts a list read out of order in descending order of score, equal scores in
+// their order, before the insertion walk, which assumes it.
+void SortPlayers() {
+  std::stable_sort(PlayerList.begin() + 1, PlayerList.begin() + 1 + kTopTen,
+                   [](const TPlayerEntry& a, const TPlayerEntry& b) { return a.Score > b.Score; });
+}
+
+std::string PlayersPath() {
+  return DataFilePath(PlayersFileName);
+}
+
+// The list from what was read of the file; false when its last record is
+// short. The stamp is the read file's.
+bool TakeList(const TFileHead& file) {
+  PlayerCount = 0;
+  PlayerList.assign(1, TPlayerEntry{});
+  const bool whole = TakeRecords(file);
+  FillUpToTen();
+  UpdateQualifyingScore();
+  PlayersFileSeen = file.Stamp;
+  return whole;
+}
+
+// The built-in list, written at once. Under the lock, so that a file another
+// copy has saved since this one found none is read instead of replaced.
+void UseBuiltInList() {
+  PlayerCount = kTopTen;
+  MakeDefaultPlayers();
+  UpdateQualifyingScore();
+  TFileLock lock(PlayersPath());
+  TFileHead file = ReadFileHead(PlayersPath(), kTopTen * kRecordSize);
+  if (!file.Exists) return SavePlayers();
+  if (!TakeList(file)) throw EInOutError("Read beyond end of file");
+}
+
+// Under the lock, the list as the file holds it now. A missing file leaves the
+// list in memory; a file that cannot be read raises, so it is never replaced.
+// A short last record is no error here: the save that follows mends it.
+void TakeListAsItIsNow() {
+  TFileHead file = ReadFileHead(PlayersPath(), kTopTen * kRecordSize);
+  if (file.Exists) TakeList(file);
+}
+
+struct TPlayersSnapshot {
+  _ListaGraczy List = PlayerList;
+  std::int32_t Count = PlayerCount;
+  std::int32_t Qualifying = QualifyingScore;
+  TFileStamp Seen = PlayersFileSeen;
+  void Restore() const {
+    PlayerList = List;
+    PlayerCount = Count;
+    QualifyingScore = Qualifying;
+    PlayersFileSeen = Seen;
+  }
+};
+
 }  // namespace
 
 void LoadPlayers() {
   PlayerCount = 0;
   PlayerList.assign(1, TPlayerEntry{});
-  UnsavedEntry = {};
+  UnreportedFailure.clear();
+  RemoveStaleTemporaries(PlayersPath());
 
   TFileHead file;
-  std::exception_ptr failure;
   try {
-    file = ReadFileHead(DataFilePath(PlayersFileName), kTopTen * kRecordSize);
+    file = ReadFileHead(PlayersPath(), kTopTen * kRecordSize);
   } catch (const EInOutError&) {
-    failure = std::current_exception();
-    file.Exists = true;
-  }
-
-  if (!file.Exists) {
-    PlayerCount = kTopTen;
-    MakeDefaultPlayers();
+    FillUpToTen();
     UpdateQualifyingScore();
-    SavePlayers();
-    return;
+    PlayersFileSeen = StampOf(PlayersPath());
+    throw;
   }
-  bool whole = TakeRecords(file);
-  FillUpToTen();
-  UpdateQualifyingScore();
-  if (failure) std::rethrow_exception(failure);
-  if (!whole) throw EInOutError("Read beyond end of file");
+  if (!file.Exists) return UseBuiltInList();
+  if (!TakeList(file)) throw EInOutError("Read beyond end of file");
+}
+
+void RefreshPlayers() {
+  const TFileStamp now = StampOf(PlayersPath());
+  if (now == PlayersFileSeen) return;
+  PlayersFileSeen = now;
+  if (!now.Exists && now.Error == 0) return;  // gone: the list shown stays
+  try {
+    TFileHead file = ReadFileHead(PlayersPath(), kTopTen * kRecordSize);
+    if (!file.Exists) return;
+    if (!TakeList(file)) UnreportedFailure = "Read beyond end of file";
+  } catch (const EInOutError& e) {
+    UnreportedFailure = e.Message();
+  }
+}
+
+void ReportPlayersFailure() {
+  if (UnreportedFailure.empty()) return;
+  const std::string failure = std::move(UnreportedFailure);
+  UnreportedFailure.clear();
+  throw EInOutError(failure);
 }
 
 void SavePlayers() {
   std::string bytes;
   for (std::int32_t k = 1; k <= PlayerCount; ++k) AppendEntry(bytes, PlayerList.at(k));
-  ReplaceFile(DataFilePath(PlayersFileName), bytes);
-  UnsavedEntry.Pending = false;
+  ReplaceFile(PlayersPath(), bytes);
+  PlayersFileSeen = StampOf(PlayersPath());
 }
 
 void InsertPlayer(const std::string& name, std::int32_t score) {
   if (PlayerList.size() < kListSlots) PlayerList.resize(kListSlots);
+  SortPlayers();
   const std::string cp1250 = Utf8ToCp1250(name);
   for (std::int32_t k = kTopTen; k >= 1; --k) {
     if (score > PlayerList[k].Score) {
@@ -139,22 +205,35 @@ void InsertPlayer(const std::string& name, std::int32_t score) {
       PlayerList[k].Score = score;
     }
   }
-  UnsavedEntry = {true, name, score};
   UpdateQualifyingScore();
 }
 
 void SaveNicknameEntry(const std::string& name, std::int32_t score) {
-  bool alreadyEntered =
-      UnsavedEntry.Pending && UnsavedEntry.Name == name && UnsavedEntry.Score == score;
-  if (!alreadyEntered) InsertPlayer(name, score);
-  SavePlayers();
+  const TPlayersSnapshot before;
+  try {
+    TFileLock lock(PlayersPath());
+    TakeListAsItIsNow();
+    InsertPlayer(name, score);
+    SavePlayers();
+  } catch (...) {
+    before.Restore();
+    throw;
+  }
 }
 
+// The lowest score of the ten, which is slot 10's on a list in order; a list
+// read out of order is sorted before an insertion, so this is the score the
+// insertion has to beat.
 void UpdateQualifyingScore() {
-  bool full = PlayerCount >= kTopTen && PlayerList.size() > static_cast<std::size_t>(kTopTen);
-  QualifyingScore = full ? PlayerList[kTopTen].Score : 0;
+  const bool full = PlayerCount >= kTopTen && PlayerList.size() > static_cast<std::size_t>(kTopTen);
+  QualifyingScore = 0;
+  if (!full) return;
+  QualifyingScore = std::min_element(PlayerList.begin() + 1, PlayerList.begin() + 1 + kTopTen,
+                                     [](const TPlayerEntry& a, const TPlayerEntry& b) {
+                                       return a.Score < b.Score;
+                                     })
+                        ->Score;
 }
-
 void MakeDefaultPlayers() {
   PlayerList.assign(kListSlots, TPlayerEntry{});
   for (std::int32_t k = 1; k <= kTopTen; ++k) {

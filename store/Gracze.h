@@ -30,24 +30,39 @@ constexpr const char* PlayersFileName = "Players.dat";
 // empty entries (length 0, score 0), so afterwards PlayerCount is 10 and the
 // list has its ten entries and the spare slot even when this raises
 // (EInOutError: the system's error, or "Read beyond end of file" for a short
-// last record; a damaged file is not rewritten).
+// last record; a damaged file is not rewritten). The list keeps the file's
+// order. Removes what saves killed before they were done left behind (see
+// RemoveStaleTemporaries).
 void LoadPlayers();
+// Reads the file again when it is not the one last read or written here (a
+// copy of the game running in the same directory has saved into it); a file
+// gone since leaves the list as it is. Never raises: a failure is kept for
+// ReportPlayersFailure, and a file that failed is not read again until it
+// changes, so each damage is reported once.
+void RefreshPlayers();
+// Raises the failure RefreshPlayers kept, once.
+void ReportPlayersFailure();
 // Replaces "Players.dat" with entries 1 to PlayerCount. A failed save raises
 // EInOutError and leaves the old file as it was.
 void SavePlayers();
-// name is UTF-8; it is stored as Windows-1250, at most 14 bytes. The entry is
-// remembered as not yet saved until the next successful SavePlayers.
+// name is UTF-8; it is stored as Windows-1250, at most 14 bytes. A list read
+// out of order is first put in descending order of score (equal scores keep
+// their order).
 void InsertPlayer(const std::string& name, std::int32_t score);
-// Enters a nickname typed after a game, then saves the list. When the last
-// InsertPlayer was this same name and score and its list has not been saved
-// since (the save failed), the entry is already in the list: it is not entered
-// again, only the save is retried. Raises what SavePlayers raises.
+// Enters a nickname typed after a game and saves the list, holding the lock on
+// the file (TFileLock) throughout: the list is read again as the file holds it
+// now, so that entries another copy of the game saved meanwhile are kept, the
+// nickname is inserted and the file replaced. A file that exists but cannot be
+// read raises its error and is left alone. On any failure the list in memory
+// is as before, so a retry enters the nickname once. Raises what SavePlayers
+// raises.
 void SaveNicknameEntry(const std::string& name, std::int32_t score);
 void UpdateQualifyingScore();
 void MakeDefaultPlayers();
 
-// The one test for a place in the top ten: strictly above QualifyingScore, so a
-// qualifying score is always entered by InsertPlayer.
+// The one test for a place in the top ten: strictly above QualifyingScore (the
+// lowest of the ten scores), so a qualifying score is always entered by
+// InsertPlayer.
 bool Qualifies(std::int32_t score);
 
 // The entry's nickname as UTF-8.

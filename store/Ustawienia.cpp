@@ -12,6 +12,10 @@ std::string StartDirectory;
 
 namespace {
 
+// The file that was there at start-up but could not be read: the settings in
+// use did not come from it, so it is never replaced by them.
+TFileStamp UnreadSettingsFile;
+
 constexpr std::int32_t kStartUpDefault = 1;
 // Two short numbers fit many times over; a huge file costs no more than this.
 constexpr std::size_t kSettingsReadLimit = 4096;
@@ -33,6 +37,19 @@ std::vector<std::string> SplitLines(const std::string& text, std::size_t wanted)
   return lines;
 }
 
+// A line of the file as UTF-8 for StrToInt and its message; a NUL byte stays
+// one, so that the message shows it.
+std::string LineText(const std::string& cp1250) {
+  std::string text;
+  for (const char c : cp1250)
+    text += c == '\0' ? std::string(1, c) : Cp1250ToUtf8(std::string(1, c));
+  return text;
+}
+
+std::string SettingsText() {
+  return IntToStr(SoundOn) + "\r\n" + IntToStr(ScoringMode) + "\r\n";
+}
+
 // Reads one setting's line; on failure the setting keeps the start-up default
 // and the error is kept for the caller, so the other line is still read.
 void ReadSetting(const std::vector<std::string>& lines, std::size_t index, std::int32_t& setting,
@@ -42,7 +59,7 @@ void ReadSetting(const std::vector<std::string>& lines, std::size_t index, std::
       throw EListError("List index out of bounds (" + IntToStr(static_cast<std::int64_t>(index)) +
                        ")");
     }
-    setting = StrToInt(lines[index]);
+    setting = StrToInt(LineText(lines[index]));
   } catch (const Exception&) {
     setting = kStartUpDefault;
     if (!firstError) firstError = std::current_exception();
@@ -57,7 +74,16 @@ std::string DataFilePath(const std::string& name) {
 }
 
 void LoadSettings() {
-  TFileHead file = ReadFileHead(DataFilePath(SettingsFileName), kSettingsReadLimit);
+  const std::string path = DataFilePath(SettingsFileName);
+  RemoveStaleTemporaries(path);
+  UnreadSettingsFile = {};
+  TFileHead file;
+  try {
+    file = ReadFileHead(path, kSettingsReadLimit);
+  } catch (const EInOutError&) {
+    UnreadSettingsFile = StampOf(path);
+    throw;
+  }
   if (!file.Exists) {
     SaveSettings();
     return;
@@ -70,6 +96,10 @@ void LoadSettings() {
 }
 
 void SaveSettings() {
-  ReplaceFile(DataFilePath(SettingsFileName),
-              IntToStr(SoundOn) + "\r\n" + IntToStr(ScoringMode) + "\r\n");
+  const std::string path = DataFilePath(SettingsFileName);
+  const std::string text = SettingsText();
+  const TFileHead now = ReadFileHead(path, text.size() + 1);
+  if (now.Exists && now.Stamp == UnreadSettingsFile) return;
+  if (now.Exists && now.Size == static_cast<std::int64_t>(text.size()) && now.Bytes == text) return;
+  ReplaceFile(path, text);
 }

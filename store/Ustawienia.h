@@ -17,7 +17,13 @@ extern std::string StartDirectory;
 
 constexpr const char* SettingsFileName = "Start.ini";
 
+// Reads "Start.ini", or writes it when it is missing. Removes what saves
+// killed before they were done left behind (see RemoveStaleTemporaries).
 void LoadSettings();
+// Writes the settings to "Start.ini" unless the file already holds exactly
+// those bytes. A file that cannot be read is never replaced: its read error is
+// raised. Nor is one that could not be read at start-up and can be now: the
+// settings in use did not come from it.
 void SaveSettings();
 
 // StartDirectory + '/' + name.

@@ -273,6 +273,7 @@ void TFGlowny::LMinimizeClick() {
 
 void TFGlowny::LCloseClick() {
   Game.Closing = true;
+  RefreshPlayers();
   if (Game.GameActive && Qualifies(Game.BankedScore)) {
     Game.StatsMode = smGameOver;
     FStatystyka->ShowStatsDialog();

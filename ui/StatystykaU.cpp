@@ -77,6 +77,9 @@ void TFStatystyka::ConnectEvents() {
 }
 
 void TFStatystyka::ShowStatsDialog() {
+  // Another copy of the game may have saved into the top ten since it was read.
+  RefreshPlayers();
+  RunGuarded(ReportPlayersFailure);
   DrawStatsBackground();
   PPseudoGracza.Hide();
   DrawView();

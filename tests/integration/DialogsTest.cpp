@@ -225,10 +225,12 @@ TEST_F(DialogsTest, FailedWriteKeepsTheDialogOpenAndTheRetryEntersOnce) {
   std::filesystem::remove("Players.dat");
   std::filesystem::create_directories("Players.dat/blocked");
   ShowView(smGameOver, [&] {
+    // The view read the changed file again and reported it, once.
+    EXPECT_EQ(errors_.size(), 1u);
     TypeText(FStatystyka->EPseudoGracza, "Ola");
     PressKey(FStatystyka->EPseudoGracza, 13);
     Pump();
-    EXPECT_EQ(errors_.size(), 1u);
+    EXPECT_EQ(errors_.size(), 2u);
     EXPECT_TRUE(FStatystyka->Visible());
     EXPECT_EQ(Game.BankedScore, 900);
     std::filesystem::remove_all("Players.dat");

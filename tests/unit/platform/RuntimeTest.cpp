@@ -50,3 +50,51 @@ TEST(Runtime, PolishLettersRoundTripThroughWindows1250) {
   EXPECT_FALSE(FitsCp1250("日本"));
   EXPECT_EQ(Utf8ToCp1250("a日b"), "a?b");
 }
+
+// What an error message quotes: every byte visible, and short enough that the
+// box fits on the screen.
+TEST(Runtime, QuotedTextShowsControlBytesAndIsCutWithAnEllipsis) {
+  const std::string sixty(60, '7');
+  const struct {
+    const char* label;
+    std::string text;
+    std::string quoted;
+  } cases[] = {
+      {"plain text stays", "Start.ini 12", "Start.ini 12"},
+      {"Polish letters stay", "żółw", "żółw"},
+      {"NUL in the middle",
+       std::string("1\0"
+                   "2",
+                   3),
+       "1\\x002"},
+      {"line breaks and tab", "a\r\nb\tc", "a\\x0D\\x0Ab\\x09c"},
+      {"DEL", "a\x7F", "a\\x7F"},
+      {"C1 control", "a\xC2\x85", "a\\u0085"},
+      {"a byte that is not UTF-8", "\xB9z", "\\xB9z"},
+      {"exactly the length", sixty, sixty},
+      {"one more is cut", sixty + "8", sixty + "…"},
+      {"4 KB is cut", std::string(4096, 'W'), std::string(60, 'W') + "…"},
+      {"an escape is not split", std::string(58, 'a') + std::string(1, '\0'),
+       std::string(58, 'a') + "…"},
+      {"an escape counts its characters", std::string(15, '\0'),
+       [] {
+         std::string s;
+         for (int i = 0; i < 15; ++i) s += "\\x00";
+         return s;
+       }()},
+  };
+  for (const auto& c : cases) EXPECT_EQ(QuotedText(c.text), c.quoted) << c.label;
+  EXPECT_EQ(QuotedText(std::string(16, '\0')).substr(60), "…");
+}
+
+TEST(Runtime, TheConversionErrorQuotesTheTextVisibly) {
+  try {
+    StrToInt(std::string("1\0"
+                         "2",
+                         3) +
+             std::string(4000, '3'));
+    ADD_FAILURE() << "accepted";
+  } catch (const EConvertError& e) {
+    EXPECT_EQ(e.Message(), "'1\\x002" + std::string(54, '3') + "…' is not a valid integer value");
+  }
+}

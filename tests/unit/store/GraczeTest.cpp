@@ -83,6 +83,10 @@ void ExpectTenAndSpare() {
   ASSERT_EQ(PlayerList.size(), 12u);
 }
 
+std::string LockFileName() {
+  return std::string(PlayersFileName) + ".lock";
+}
+
 class PlayersTest : public StoreTest {
  protected:
   std::string PlayersPath() const { return Path(PlayersFileName); }
@@ -296,7 +300,8 @@ TEST_F(PlayersTest, HostileFilesLoadAsTenEntriesAndAreNotRewritten) {
        NumberedThenEmpty(10), 100},
       {"eleven records", NumberedRecords(11), 0, "", NumberedThenEmpty(10), 100},
       {"name length 255", Record(255, "ABCDEFGHIJKLMNOPQRST", 700), 0, "", longName, 0},
-      {"scores in little-endian order", littleEndian + negative, 0, "", byteOrder, 0},
+      {"scores in little-endian order, out of order", littleEndian + negative, 0, "", byteOrder,
+       -7},
       {"1 GB of zeros, whole records", "", 1'000'000'000, "", NumberedThenEmpty(0), 0},
       {"ten records then zeros to 1 GB", NumberedRecords(10), 1'000'000'000, "",
        NumberedThenEmpty(10), 100},
@@ -400,7 +405,7 @@ TEST_F(PlayersTest, AnInterruptedSaveLeavesTheOldFileWholeAndNoTemporaryFile) {
       EXPECT_EQ(std::string(e.what()), ExpectedMessage(f, PlayersPath()));
     }
     EXPECT_EQ(ReadAll(PlayersPath()), BuiltInFile());
-    EXPECT_EQ(Listing(), std::vector<std::string>{PlayersFileName});
+    EXPECT_EQ(Listing(), (std::vector<std::string>{PlayersFileName, LockFileName()}));
   }
   FailingSaveStep = ssNone;
   SavePlayers();
@@ -423,7 +428,7 @@ TEST_F(PlayersTest, ASaveIntoAStartDirectoryMovedAwayFailsAndTheOldFileStays) {
   ASSERT_EQ(::rename(moved.c_str(), dir_.c_str()), 0);
   EXPECT_EQ(error, "Cannot create file \"" + PlayersPath() + "\". No such file or directory");
   EXPECT_EQ(oldFile, BuiltInFile());
-  EXPECT_EQ(Listing(), std::vector<std::string>{PlayersFileName});
+  EXPECT_EQ(Listing(), (std::vector<std::string>{PlayersFileName, LockFileName()}));
 }
 
 struct NicknameStep {
@@ -461,13 +466,13 @@ TEST_F(PlayersTest, ANicknameSaveRetriedAfterAFailureEntersTheNicknameOnce) {
         {"Ala", 700},
         {"Złota Rączka", 600},
         {"Mistrz Kranu", 400}}},
-      {"another nickname after a failure is a new entry",
-       {{S::EnterFailing, "Ala", 700}, {S::Enter, "Ola", 650}},
+      {"a nickname changed after a failure is entered instead",
+       {{S::EnterFailing, "Ala", 700}, {S::Enter, "Ola", 700}},
        {{"Hydraulik", 1500},
-        {"Ala", 700},
-        {"Ola", 650},
+        {"Ola", 700},
         {"Złota Rączka", 600},
-        {"Mistrz Kranu", 400}}},
+        {"Mistrz Kranu", 400},
+        {"Pan Zawór", 400}}},
       {"a reloaded list holds no unsaved entry",
        {{S::EnterFailing, "Ala", 700}, {S::Reload, "", 0}, {S::Enter, "Ala", 700}},
        {{"Hydraulik", 1500},
@@ -501,6 +506,122 @@ TEST_F(PlayersTest, ANicknameSaveRetriedAfterAFailureEntersTheNicknameOnce) {
     topFive.resize(5);
     EXPECT_EQ(topFive, c.expectedTopFive);
   }
+}
+
+// Scores 0, 1000, 900 ... 200 as a hand-edited file may hold them.
+std::string OutOfOrderRecords() {
+  std::string bytes = Named("Zero", 0);
+  for (int i = 1; i <= 9; ++i) bytes += Named(NumberedName(i), 1100 - 100 * i);
+  return bytes;
+}
+
+TEST_F(PlayersTest, AListOutOfOrderIsPutInOrderBeforeAnInsertion) {
+  WriteAll(PlayersPath(), OutOfOrderRecords());
+  LoadPlayers();
+  EXPECT_EQ(EntryName(PlayerList[1]), "Zero");  // shown as the file has it
+  EXPECT_EQ(QualifyingScore, 0);
+  EXPECT_TRUE(Qualifies(100));
+
+  SaveNicknameEntry("Nowy", 250);
+
+  const std::string file = ReadAll(PlayersPath());
+  const std::string records = OutOfOrderRecords();
+  ASSERT_EQ(file.size(), 200u);
+  EXPECT_EQ(file.substr(0, 160), records.substr(20, 160));     // 1000 ... 300 as they were
+  EXPECT_EQ(file.substr(160, 20), Record(4, "Nowyz 9", 250));  // over the slot of 200
+  EXPECT_EQ(file.substr(180, 20), records.substr(180, 20));    // 200; the 0 is out
+  EXPECT_EQ(QualifyingScore, 200);
+}
+
+// What the other copy of the game wrote into the same directory meanwhile.
+std::string BuiltInWith(const std::string& cp1250, std::int32_t score, int rank) {
+  const std::string builtIn = BuiltInFile();
+  return builtIn.substr(0, 20 * (rank - 1)) + Named(cp1250, score) +
+         builtIn.substr(20 * (rank - 1), 20 * (10 - rank));
+}
+
+TEST_F(PlayersTest, ANicknameSaveKeepsWhatAnotherCopySavedMeanwhile) {
+  LoadPlayers();
+  WriteAll(PlayersPath(), BuiltInWith("Obcy", 700, 2));
+
+  SaveNicknameEntry("Ala", 650);
+
+  const std::string expected = BuiltInFile().substr(0, 20) + Named("Obcy", 700) +
+                               Record(3,
+                                      "Alata R\xB9"
+                                      "czka",
+                                      650) +
+                               BuiltInFile().substr(20, 20 * 7);
+  EXPECT_EQ(ReadAll(PlayersPath()), expected);
+  EXPECT_EQ(EntryName(PlayerList[2]), "Obcy");
+  EXPECT_EQ(EntryName(PlayerList[3]), "Ala");
+}
+
+TEST_F(PlayersTest, AFileChangedByAnotherCopyIsReadAgainAndItsDamageReportedOnce) {
+  LoadPlayers();
+  RefreshPlayers();
+  EXPECT_NO_THROW(ReportPlayersFailure());
+  EXPECT_EQ(QualifyingScore, 50);
+
+  WriteAll(PlayersPath(), NumberedRecords(10));
+  RefreshPlayers();
+  EXPECT_NO_THROW(ReportPlayersFailure());
+  EXPECT_EQ(CurrentTopTen(), NumberedThenEmpty(10));
+  EXPECT_EQ(QualifyingScore, 100);
+  EXPECT_FALSE(Qualifies(60));
+
+  WriteAll(PlayersPath(), NumberedRecords(10) + "\x05");
+  RefreshPlayers();
+  EXPECT_THROW(ReportPlayersFailure(), EInOutError);
+  RefreshPlayers();
+  EXPECT_NO_THROW(ReportPlayersFailure());
+  EXPECT_EQ(CurrentTopTen(), NumberedThenEmpty(10));
+
+  std::filesystem::remove(PlayersPath());
+  std::filesystem::create_symlink(PlayersFileName, PlayersPath());
+  RefreshPlayers();
+  EXPECT_THROW(ReportPlayersFailure(), EInOutError);
+  RefreshPlayers();
+  EXPECT_NO_THROW(ReportPlayersFailure());
+  EXPECT_EQ(CurrentTopTen(), NumberedThenEmpty(10));  // the list shown stays
+
+  std::filesystem::remove(PlayersPath());
+  RefreshPlayers();
+  EXPECT_NO_THROW(ReportPlayersFailure());
+  EXPECT_EQ(CurrentTopTen(), NumberedThenEmpty(10));
+}
+
+// A loop of links: the file is there, and not even root can open it.
+TEST_F(PlayersTest, AFileThatCannotBeReadIsNeverReplacedAndTheEntryWaitsForIt) {
+  std::filesystem::create_symlink(PlayersFileName, PlayersPath());
+  const std::string error =
+      "Cannot open file \"" + PlayersPath() + "\". Too many levels of symbolic links";
+  try {
+    LoadPlayers();
+    ADD_FAILURE() << "no error";
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(std::string(e.what()), error);
+  }
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    try {
+      SaveNicknameEntry("Ala", 750);
+      ADD_FAILURE() << "no error";
+    } catch (const EInOutError& e) {
+      EXPECT_EQ(std::string(e.what()), error);
+    }
+    EXPECT_EQ(std::filesystem::read_symlink(PlayersPath()), PlayersFileName);
+    EXPECT_EQ(Listing(), (std::vector<std::string>{PlayersFileName, LockFileName()}));
+  }
+
+  std::filesystem::remove(PlayersPath());
+  WriteAll(PlayersPath(), NumberedRecords(10));
+  SaveNicknameEntry("Ala", 750);
+  TopTen expected = NumberedThenEmpty(10);
+  expected.insert(expected.begin() + 3, {"Ala", 750});
+  expected.pop_back();
+  EXPECT_EQ(CurrentTopTen(), expected);
+  LoadPlayers();
+  EXPECT_EQ(CurrentTopTen(), expected);
 }
 
 }  // namespace

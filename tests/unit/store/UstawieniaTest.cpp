@@ -95,6 +95,15 @@ TEST_F(SettingsTest, ReadingTakesAnyLineBreakAndTriesBothLines) {
       {"hexadecimal", "0x10\r\n0\r\n", 1, 0, "EConvertError: '0x10' is not a valid integer value"},
       {"too large", "99999999999\r\n0\r\n", 1, 0,
        "EConvertError: '99999999999' is not a valid integer value"},
+      {"a NUL byte is shown, not the end of the text",
+       std::string("1\0"
+                   "2\r\n0\r\n",
+                   7),
+       1, 0, "EConvertError: '1\\x002' is not a valid integer value"},
+      {"a Polish letter as itself", "1\r\n\xB9\r\n", 1, 1,
+       "EConvertError: 'ą' is not a valid integer value"},
+      {"the first 4 KB of a long line are cut short", std::string(5000, '7'), 1, 1,
+       "EConvertError: '" + std::string(60, '7') + "…' is not a valid integer value"},
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.label);
@@ -136,8 +145,7 @@ TEST_F(SettingsTest, ADirectoryInPlaceOfTheFileIsReportedAndLeftAlone) {
     SaveSettings();
     ADD_FAILURE() << "no error";
   } catch (const EInOutError& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "Cannot create file \"" + SettingsPath() + "\". Is a directory");
+    EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + SettingsPath() + "\". Is a directory");
   }
   EXPECT_EQ(ReadAll(SettingsPath() + "/inside"), "x");
   EXPECT_EQ(Listing(), std::vector<std::string>{SettingsFileName});
@@ -169,6 +177,54 @@ TEST_F(SettingsTest, AFailedSaveLeavesTheOldFileWholeAndNoTemporaryFile) {
     EXPECT_EQ(ReadAll(SettingsPath()), "0\r\n2\r\n");
     EXPECT_EQ(Listing(), std::vector<std::string>{SettingsFileName});
   }
+}
+
+// The close writes the settings back; a file that already holds them is left
+// alone, so a read-only directory or a full disk does not keep the window open.
+TEST_F(SettingsTest, TheFileIsWrittenOnlyWhenItsBytesDiffer) {
+  const struct {
+    const char* label;
+    std::string file;
+    bool written;
+  } cases[] = {
+      {"the same bytes", "1\r\n1\r\n", false},
+      {"line feeds only", "1\n1\n", true},
+      {"a third line", "1\r\n1\r\n1\r\n", true},
+      {"the same bytes and more", std::string("1\r\n1\r\n") + std::string(5000, '\0'), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    WriteAll(SettingsPath(), c.file);
+    EXPECT_EQ(LoadAsAtStartUp(), "");
+    const TFileStamp before = StampOf(SettingsPath());
+    FailingSaveStep = ssRename;  // any write fails, as in a read-only directory
+    if (c.written) {
+      EXPECT_THROW(SaveSettings(), EInOutError);
+      FailingSaveStep = ssNone;
+      SaveSettings();
+      EXPECT_EQ(ReadAll(SettingsPath()), "1\r\n1\r\n");
+    } else {
+      EXPECT_NO_THROW(SaveSettings());
+      EXPECT_EQ(StampOf(SettingsPath()), before);
+    }
+    FailingSaveStep = ssNone;
+  }
+}
+
+// A loop of links cannot be opened even by root: the file is there, unread.
+TEST_F(SettingsTest, AFileThatCannotBeReadIsNeverReplaced) {
+  std::filesystem::create_symlink(SettingsFileName, SettingsPath());
+  const std::string error =
+      "Cannot open file \"" + SettingsPath() + "\". Too many levels of symbolic links";
+  EXPECT_EQ(LoadAsAtStartUp(), "EInOutError: " + error);
+  try {
+    SaveSettings();
+    ADD_FAILURE() << "no error";
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(std::string(e.what()), error);
+  }
+  EXPECT_EQ(std::filesystem::read_symlink(SettingsPath()), SettingsFileName);
+  EXPECT_EQ(Listing(), std::vector<std::string>{SettingsFileName});
 }
 
 TEST_F(SettingsTest, ARemovedStartDirectoryIsAnErrorNotAMissingFile) {
