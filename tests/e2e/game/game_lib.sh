@@ -37,6 +37,12 @@ game_cleanup() {
 }
 trap game_cleanup EXIT
 
+# Ends the game, its window manager and its screen, so another can start.
+game_stop() {
+  game_cleanup
+  XVFB_PID="" WM_PID="" GAME_PID="" GAME_DIR="" GAME_WID=""
+}
+
 # On a loaded machine openbox now and then gives up on a server that has only
 # just come up: give it three tries.
 start_window_manager() {
@@ -80,8 +86,10 @@ game_start() {
     start_window_manager || fail "openbox did not start"
   fi
   GAME_DIR=$(mktemp -d)
+  # GAME_FILES: files the game finds in its directory; GAME_ARGS: its command line.
+  [ -z "${GAME_FILES:-}" ] || cp $GAME_FILES "$GAME_DIR/"
   (cd "$GAME_DIR" && exec env -u QT_QPA_PLATFORM SDL_AUDIODRIVER=dummy "$GAME_BIN" \
-    >"$ARTIFACTS/${GAME_TEST}_game.log" 2>&1) &
+    ${GAME_ARGS:-} >"$ARTIFACTS/${GAME_TEST}_game.log" 2>&1) &
   GAME_PID=$!
   wait_for 20 sh -c "xdotool search --onlyvisible --pid $GAME_PID" ||
     fail "the game's window did not appear"

@@ -1,0 +1,194 @@
+#!/usr/bin/env bash
+# The whole-number zoom on large screens with a window manager. The same game
+# (the same --seed) is played on the screen of the zoomed size in game pixels
+# and on the large screen; the large screen, sampled every k-th pixel, must
+# equal the small one pixel for pixel, and every k x k block must be one colour:
+# the start, the top ten, each help page, a new game and a laid piece. On the
+# large screens every click lands on the last screen pixel of its game pixel,
+# the top ten is dragged by screen pixels that are no multiple of k, and a
+# nickname is typed. Last, --scale overrides the choice.
+GAME_TEST=zoom
+source "$(dirname "$0")/game_lib.sh"
+
+SEED=5
+ZOOM=1
+FULL_W=0 FULL_H=0 # the screen in game pixels
+# A top ten whose last score is below 0, so that the close label in a level
+# asks for a nickname at once. A record: name length, 15 name bytes, the score
+# in 32 bits, lowest byte first.
+byte() { printf "$(printf '\\x%02x' "$1")"; }
+record() {
+  local name=$1 score=$(($2 & 0xffffffff))
+  byte "${#name}"
+  printf '%s' "$name"
+  head -c $((15 - ${#name})) /dev/zero
+  byte $((score & 255)) && byte $((score >> 8 & 255))
+  byte $((score >> 16 & 255)) && byte $((score >> 24 & 255))
+}
+PLAYERS=$(mktemp -d)
+for i in 1 2 3 4 5 6 7 8 9; do record "Gracz $i" $((1000 - 100 * i)); done >"$PLAYERS/Players.dat"
+record "Ostatni" -10 >>"$PLAYERS/Players.dat"
+export GAME_FILES="$PLAYERS/Players.dat"
+
+# Screen pixels of game pixel (x, y): its last one, which only rounding down
+# takes back to that game pixel.
+sx() { echo $((ZOOM * $1 + ZOOM - 1)); }
+tap() { xdotool mousemove --sync "$(sx "$1")" "$(sx "$2")" click 1; sleep 0.5; park; }
+# Away from every hint and button, so no tool tip joins a screenshot.
+park() { xdotool mousemove --sync "$(sx 2)" "$(sx 2)"; sleep 0.2; }
+
+layout() {
+  if [ "$FULL_W" = 800 ]; then
+    PX=0 PY=17 SHX=30 SHY=44 PW=800 PH=572
+  else
+    PX=$(((FULL_W - 860) / 2)) PY=$(((FULL_H - 630) / 2)) SHX=0 SHY=0 PW=860 PH=630
+  fi
+  DX=$((PX + 350)) DY=$((PY + 140))
+  HX=$(((FULL_W - 616) / 2)) HY=$(((FULL_H - 428) / 2))
+}
+ctl() { # left top of a control of the panel in the full layout, less the shifts
+  echo $((PX + $1 - SHX)) $((PY + $2 - SHY))
+}
+
+# One session: W H TAG. Screenshots go to $ARTIFACTS/zoom_TAG_<step>.png.
+session() {
+  local w=$1 h=$2 tag=$3 x y
+  GAME_ARGS="--seed $SEED" game_start "$w" "$h" wm
+  park
+  shot "${tag}_start" >/dev/null
+  read -r x y <<<"$(ctl 91 127)"
+  tap $((x + 43)) $((y + 8))
+  shot "${tag}_stats" >/dev/null
+  if [ "$ZOOM" -gt 1 ]; then drag_dialog; else tap $((DX + 211)) $((DY + 27)); fi
+  read -r x y <<<"$(ctl 716 48)"
+  if [ "$FULL_W" = 800 ]; then x=$((PX + 684)); fi
+  tap $((x + 7)) $((y + 7))
+  shot "${tag}_help1" >/dev/null
+  tap $((HX + 61 + 44)) $((HY + 87 + 8))
+  shot "${tag}_help2" >/dev/null
+  tap $((HX + 60 + 44)) $((HY + 110 + 8))
+  shot "${tag}_help3" >/dev/null
+  tap $((HX + 59 + 40)) $((HY + 149 + 8))
+  read -r x y <<<"$(ctl 91 104)"
+  tap $((x + 43)) $((y + 8))
+  shot "${tag}_new" >/dev/null
+  read -r x y <<<"$(ctl 217 83)"
+  if [ "$FULL_W" = 800 ]; then y=$((PY + 40)); fi
+  # Cell 3, 9: its last pixel row and column, which are still the cell's.
+  tap $((x + 2 + 44 * 3 - 1)) $((y + 2 + 44 * 9 - 1))
+  shot "${tag}_piece" >/dev/null
+  if [ "$ZOOM" -gt 1 ]; then nickname; fi
+}
+
+# The top ten dragged by screen pixels that are no multiple of the zoom: the
+# dialog moves by whole game pixels.
+drag_dialog() {
+  local wid geometry left top
+  xdotool mousemove --sync "$(sx $((DX + 12)))" "$(sx $((DY + 150)))" mousedown 1
+  for step in 1 2 3 4 5; do
+    xdotool mousemove --sync $(($(sx $((DX + 12))) + 7 * step)) $(($(sx $((DY + 150))) + 5 * step))
+    sleep 0.05
+  done
+  xdotool mouseup 1
+  sleep 0.3
+  for wid in $(xdotool search --onlyvisible --pid "$GAME_PID"); do
+    geometry=$(xwininfo -id "$wid")
+    [ "$(awk '/Width:/ { print $2 }' <<<"$geometry")" = $((242 * ZOOM)) ] || continue
+    left=$(awk '/Absolute upper-left X:/ { print $4 }' <<<"$geometry")
+    top=$(awk '/Absolute upper-left Y:/ { print $4 }' <<<"$geometry")
+  done
+  [ -n "${left:-}" ] || fail "no dialog window of $((242 * ZOOM)) pixels"
+  [ $((left % ZOOM)) = 0 ] && [ $((top % ZOOM)) = 0 ] ||
+    fail "the dragged dialog stands at $left, $top: not whole game pixels"
+  [ "$left" -gt $((ZOOM * DX)) ] && [ "$top" -gt $((ZOOM * DY)) ] ||
+    fail "the dialog did not follow the drag ($left, $top)"
+  note "dragged to $left, $top"
+  tap $((left / ZOOM + 211)) $((top / ZOOM + 27))
+}
+
+# The close label in a level opens the game over with the nickname box; the
+# name typed is written, and the game ends.
+nickname() {
+  local x y s ex ey
+  read -r x y <<<"$(ctl 748 48)"
+  if [ "$FULL_W" = 800 ]; then x=$((PX + 718)); fi
+  tap $((x + 7)) $((y + 7))
+  xdotool type --delay 50 Zuza
+  sleep 0.3
+  s=$(shot "nickname_k$ZOOM")
+  # The text is drawn at the zoom's size, not magnified: finer than the blocks.
+  ex=$((ZOOM * (DX + 40 + 8))) ey=$((ZOOM * (DY + 224 + 5)))
+  convert "$s" -crop "$((113 * ZOOM))x$((21 * ZOOM))+$ex+$ey" +repage "$ARTIFACTS/zoom_edit.png"
+  [ "$(blocky_diff "$ARTIFACTS/zoom_edit.png" 113 21)" -gt 20 ] ||
+    fail "the nickname is magnified, not drawn at the zoomed size"
+  xdotool key Return
+  wait_game_exit 10
+  grep -q Zuza "$GAME_DIR/Players.dat" || fail "the typed nickname is not in Players.dat"
+  note "nickname typed and written"
+}
+
+# Pixels of an image of (w*k) x (h*k) that differ from its k x k blocks' samples.
+blocky_diff() {
+  local image=$1 w=$2 h=$3 up
+  up=$(mktemp --suffix=.png)
+  convert "$image" -sample "${w}x$h" -sample "$((w * ZOOM))x$((h * ZOOM))" "$up"
+  compare -metric AE "$image" "$up" null: 2>&1 || true
+  rm -f "$up"
+}
+
+# Samples a screenshot of whole k x k blocks down to w x h game pixels; fails
+# when any screen pixel differs from its block's sample (a smoothed picture).
+sample_blocks() {
+  local big=$1 sampled=$2 w=$3 h=$4
+  [ "$(convert "$big" \( +clone -sample "${w}x$h" -write "$sampled" \
+    -sample "$((w * ZOOM))x$((h * ZOOM))" \) -compose difference -composite \
+    -format '%[fx:maxima]' info:)" = 0 ]
+}
+
+# The countdown gauge fills with the time since the new game, which differs
+# between two sessions: it is blacked out in both pictures.
+mask_gauge() {
+  mogrify -fill black -draw "rectangle $((PX + 192 - SHX)),$((PY + 104 - SHY)) $((PX + 197 - SHX)),$((PY + 375 - SHY))" "$1"
+}
+
+compare_with_small() {
+  local step big small sampled n
+  for step in start stats help1 help2 help3 new piece; do
+    big="$ARTIFACTS/zoom_big_$step.png"
+    small="$ARTIFACTS/zoom_small_$step.png"
+    sampled="$ARTIFACTS/zoom_sampled_$step.png"
+    sample_blocks "$big" "$sampled" "$FULL_W" "$FULL_H" || fail "$step at $ZOOM: not whole blocks"
+    case $step in new | piece) mask_gauge "$sampled" && mask_gauge "$small" ;; esac
+    n=$(compare -metric AE "$small" "$sampled" null: 2>&1 || true)
+    [ "$n" = 0 ] || fail "$step at $ZOOM: $n pixels differ from the unzoomed screen"
+  done
+  note "${BIG_W}x$BIG_H at $ZOOM equals ${FULL_W}x$FULL_H, pixel for pixel"
+}
+
+small_size=""
+for case in "800 600 1600 1200 2" "1280 720 2560 1440 2" "1280 720 3840 2160 3"; do
+  read -r FULL_W FULL_H BIG_W BIG_H k <<<"$case"
+  layout
+  if [ "$small_size" != "${FULL_W}x$FULL_H" ]; then
+    ZOOM=1
+    session "$FULL_W" "$FULL_H" small
+    game_stop
+    small_size=${FULL_W}x$FULL_H
+  fi
+  ZOOM=$k
+  session "$BIG_W" "$BIG_H" big
+  game_stop
+  compare_with_small
+done
+
+# --scale 2 on the screen that would take 3: the full layout on 1920 x 1080
+# game pixels, each a 2 x 2 block.
+ZOOM=2 FULL_W=1920 FULL_H=1080
+layout
+GAME_ARGS="--scale 2" game_start 3840 2160 wm
+s=$(shot scale_2)
+sample_blocks "$s" "$ARTIFACTS/zoom_scale_2_sampled.png" 1920 1080 || fail "--scale 2: not whole blocks"
+s="$ARTIFACTS/zoom_scale_2_sampled.png"
+expect_picture "--scale 2: title bar" "$s" 500 30 $PX $PY TloRurmistrz.jpg
+expect_picture "--scale 2: empty board" "$s" 573 486 $((PX + 217)) $((PY + 83)) Plansza.jpg
+note "passed"
