@@ -109,6 +109,10 @@ QImage StatsBackground();   // "Statystyka"
 QImage HelpPage(int page);  // 1 "OProgramie", 2 "OGrze", 3 "OAutorze"
 
 // --- Icon.cpp --------------------------------------------------------------------
-QImage IconFace();  // 32 x 32, ARGB
+// The built-in icon's size; the launcher icons are drawn from the same design
+// at each of their sizes.
+inline constexpr int kIconSize = 32;
+inline const std::vector<int> kLauncherIconSizes{16, 22, 24, 48, 64, 128, 256};
+QImage IconFace(int size = kIconSize);  // size x size, ARGB
 
 }  // namespace art

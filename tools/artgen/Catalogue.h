@@ -12,7 +12,7 @@ namespace art {
 
 struct Asset {
   std::string name;
-  std::string extension;  // jpg, bmp, wav, ico
+  std::string extension;  // jpg, bmp, wav, ico, png
   std::function<Bytes()> make;
 };
 

@@ -2,6 +2,7 @@
 
 #include <jpeglib.h>
 
+#include <QBuffer>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -163,6 +164,15 @@ int Nearest(const std::vector<Rgb>& palette, const Rgb& c) {
 }
 
 }  // namespace
+
+Bytes EncodePng(const QImage& image) {
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG"))
+    throw std::runtime_error("PNG encoding failed");
+  return Bytes(data.begin(), data.end());
+}
 
 Bytes EncodeIcon8(const QImage& image) {
   const QImage argb = image.convertToFormat(QImage::Format_ARGB32);

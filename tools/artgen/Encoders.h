@@ -18,6 +18,8 @@ Bytes EncodeBmp(const QImage& image);
 // A 32 x 32 icon with a 256-colour palette and a transparency mask taken from
 // the image's alpha.
 Bytes EncodeIcon8(const QImage& image);
+// PNG, 8-bit RGBA: the launcher icons.
+Bytes EncodePng(const QImage& image);
 
 struct Sound {
   int rate = 11025;

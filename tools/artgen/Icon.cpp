@@ -2,19 +2,36 @@
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <algorithm>
 
 #include "Art.h"
 
 namespace art {
 
-QImage IconFace() {
+namespace {
+
+// The face is designed on a 128-unit square.
+constexpr double kDesign = 128;
+
+// Outlines keep at least this much of a pixel at the small sizes, where the
+// design's own widths would fade into the fill.
+constexpr double kThinnestLine = 0.9;
+
+}  // namespace
+
+QImage IconFace(int size) {
   // Drawn four times larger and scaled down, which antialiases more evenly than
-  // drawing at 32 px.
-  constexpr int kBig = 128;
-  QImage big(kBig, kBig, QImage::Format_ARGB32_Premultiplied);
-  big.fill(Qt::transparent);
-  QPainter p(&big);
+  // drawing at the final size.
+  const int big = 4 * size;
+  QImage canvas(big, big, QImage::Format_ARGB32_Premultiplied);
+  canvas.fill(Qt::transparent);
+  QPainter p(&canvas);
   p.setRenderHint(QPainter::Antialiasing);
+  p.scale(big / kDesign, big / kDesign);
+  const double unitsPerPixel = kDesign / size;
+  auto line = [&](double width) {
+    return size < kIconSize ? std::max(width, kThinnestLine * unitsPerPixel) : width;
+  };
 
   // Face.
   const QPointF c(64, 70);
@@ -23,7 +40,7 @@ QImage IconFace() {
   skin.setColorAt(0.55, QColor(255, 206, 40));
   skin.setColorAt(1, QColor(214, 128, 0));
   p.setBrush(skin);
-  p.setPen(QPen(QColor(70, 36, 0), 5));
+  p.setPen(QPen(QColor(70, 36, 0), line(5)));
   p.drawEllipse(c, 54, 54);
 
   // Cap: a blue dome with a peak.
@@ -35,7 +52,7 @@ QImage IconFace() {
   blue.setColorAt(0, QColor(110, 170, 255));
   blue.setColorAt(1, QColor(20, 60, 170));
   p.setBrush(blue);
-  p.setPen(QPen(QColor(8, 20, 60), 5));
+  p.setPen(QPen(QColor(8, 20, 60), line(5)));
   p.drawPath(cap);
   p.setBrush(QColor(16, 44, 130));
   p.drawRoundedRect(QRectF(8, 46, 112, 13), 6, 6);
@@ -71,7 +88,7 @@ QImage IconFace() {
   p.restore();
   p.end();
 
-  return big.scaled(32, 32, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+  return canvas.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
       .convertToFormat(QImage::Format_ARGB32);
 }
 
