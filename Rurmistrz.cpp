@@ -10,7 +10,9 @@ int main(int argc, char** argv) {
   const TCommandLine line = ParseCommandLine({argv + 1, argv + argc});
   if (line.Action != caStart) return AnswerCommandLine(line);
   if (!StartApplication(line.Options)) return esNoDisplay;
-  Application.SetIcon("MAINICON");
+  // The built-in 32 x 32 icon, then the sizes a desktop may want besides it.
+  Application.SetIcon(
+      "MAINICON", {"Ikona16", "Ikona22", "Ikona24", "Ikona48", "Ikona64", "Ikona128", "Ikona256"});
   FGlowny = Application.CreateForm<TFGlowny>();
   FStatystyka = Application.CreateForm<TFStatystyka>();
   FPomoc = Application.CreateForm<TFPomoc>();

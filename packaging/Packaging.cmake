@@ -104,6 +104,13 @@ if(EXISTS ${RURMISTRZ_ICON_SOURCE})
 else()
   message(WARNING "assets/MAINICON.ico is missing: no desktop icon is installed")
 endif()
+# The other sizes, drawn by the art generator as assets/Ikona<size>.png.
+file(GLOB launcher_icons CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/../assets/Ikona*.png)
+foreach(icon ${launcher_icons})
+  string(REGEX REPLACE ".*Ikona([0-9]+)\\.png$" "\\1" size ${icon})
+  install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+    RENAME ${RURMISTRZ_APP_ID}.png)
+endforeach()
 
 if(RURMISTRZ_TESTS)
   add_test(NAME packaging.install

@@ -60,12 +60,12 @@ grep -q '<release version="[0-9.]*" date="[0-9]\{4\}-[0-9][0-9]-[0-9][0-9]"' "$m
 # The manual page renders with no warning from either formatter.
 page=$(gzip -dc "$manual") || fail "the manual page is not gzip data"
 [ "$(head -c 2 "$manual" | od -An -tx1 | tr -d ' ')" = 1f8b ] || fail "manual page not compressed"
-echo "$page" | grep -q '^\.TH RURMISTRZ 6 ' || fail "the manual page is not in section 6"
-lint=$(echo "$page" | mandoc -T lint -W warning 2>&1) || fail "mandoc -T lint: $lint"
-lint=$(echo "$page" | groff -ww -man -z 2>&1)
+grep -q '^\.TH RURMISTRZ 6 ' <<<"$page" || fail "the manual page is not in section 6"
+lint=$(mandoc -T lint -W warning <<<"$page" 2>&1) || fail "mandoc -T lint: $lint"
+lint=$(groff -ww -man -z <<<"$page" 2>&1)
 [ -z "$lint" ] || fail "groff -ww: $lint"
 for section in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS FILES 'EXIT STATUS'; do
-  echo "$page" | grep -qx "\.SH \"\?$section\"\?" || fail "the manual page has no $section"
+  grep -qx "\.SH \"\?$section\"\?" <<<"$page" || fail "the manual page has no $section"
 done
 
 # Debian's machine-readable copyright format: the game under MIT (Expat), the
@@ -79,7 +79,7 @@ for licence in Expat OFL-1.1; do
 done
 grep -q '^ Permission is hereby granted' "$copyright" && grep -q '^ SIL OPEN FONT LICENSE' "$copyright" &&
   grep -q 'Copyright (c) 2012 Red Hat' "$copyright" || fail "copyright: licence texts or font copyright"
-gzip -dc "$doc/changelog.gz" | head -1 | grep -q '^rurmistrz ([0-9.]*) ' || fail "changelog"
+[[ "$(gzip -dc "$doc/changelog.gz")" =~ ^rurmistrz\ \([0-9.]+\)\  ]] || fail "changelog"
 
 if [ -f "$icon" ]; then
   [ "$(identify -format '%m %w %h' "$icon" 2>&1)" = 'PNG 32 32' ] || fail "icon is not a 32x32 PNG"
@@ -93,6 +93,20 @@ if [ -f "$icon" ]; then
              awk 'NR > 1 { print $1, ($4 ~ /#......00/ ? "clear" : $3) }') >"$scratch/icon.diff" ||
       fail "icon differs from the 32x32 image of $(basename "$ico") ($(wc -l <"$scratch/icon.diff") lines)"
   fi
+fi
+
+# A launcher icon at every size the desktops ask for, each a picture of that
+# size drawn for it: not the 32 x 32 picture scaled up, which would show it as
+# blocks (then every 2 x 2 block of the 64 x 64 icon would be one colour).
+for size in 16 22 24 48 64 128 256; do
+  f="$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png"
+  [ "$(identify -format '%m %w %h' "$f" 2>&1)" = "PNG $size $size" ] || fail "no ${size}x${size} PNG icon"
+done
+sixtyfour="$prefix/share/icons/hicolor/64x64/apps/$id.png"
+if [ -f "$sixtyfour" ]; then
+  blocky=$(convert "$sixtyfour" -filter point -resize 32x32 -resize 64x64 - |
+    compare -metric AE - "$sixtyfour" null: 2>&1)
+  [ "${blocky%% *}" -gt 400 ] || fail "the 64x64 icon is the 32x32 one scaled up ($blocky pixels differ)"
 fi
 
 if [ $failed -ne 0 ]; then

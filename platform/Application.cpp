@@ -117,6 +117,8 @@ void TApplication::Initialize(int zoom) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
   UseZoom(zoom);
   static int argc = 1;
+  // Also the windows' class (WM_CLASS), which the desktop entry names as its
+  // StartupWMClass so that docks join the window to the menu entry.
   static char name[] = "Rurmistrz";
   static char* argv[] = {name, nullptr};
   // Never freed: widgets of forms still alive at exit need it to the end.
@@ -185,13 +187,24 @@ void TApplication::Minimize() {
     if (form->Visible()) WidgetOf(*form)->showMinimized();
 }
 
-void TApplication::SetIcon(const std::string& resourceName) {
+void TApplication::SetIcon(const std::string& resourceName,
+                           const std::vector<std::string>& otherSizes) {
   RequireApplication();
   QIcon icon;
   // An icon file holds the picture in several sizes; keep them all.
   for (const QImage& picture : DecodeIcon(FindResourceData(resourceName, RT_ICON)))
     icon.addPixmap(QPixmap::fromImage(picture));
   if (icon.isNull()) throw EInvalidGraphic("Icon image is not valid");
+  for (const std::string& name : otherSizes) {
+    const auto data = FindResourceData(name, RT_ICON);
+    QImage picture;
+    if (!picture.loadFromData(data.data(), int(data.size()), "PNG")) {
+      const QList<QImage> pictures = DecodeIcon(data);
+      if (pictures.isEmpty()) throw EInvalidGraphic("Icon image is not valid");
+      picture = pictures.front();
+    }
+    icon.addPixmap(QPixmap::fromImage(picture));
+  }
   QApplication::setWindowIcon(icon);
 }
 

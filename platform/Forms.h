@@ -242,8 +242,10 @@ class TApplication {
   void HandleMessage();
   // Every visible form goes to the task bar.
   void Minimize();
-  // The windows' icon, from a built-in ICON resource.
-  void SetIcon(const std::string& resourceName);
+  // The windows' icon, from a built-in ICON resource, with the pictures of
+  // further ICON resources (icon files or PNG pictures) as its other sizes.
+  // The main resource's pictures come first.
+  void SetIcon(const std::string& resourceName, const std::vector<std::string>& otherSizes = {});
 
   // Frees all forms (running OnDestroy first) and clears Terminated, so that a
   // test can build a fresh set of windows in the same process.

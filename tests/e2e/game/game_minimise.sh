@@ -16,13 +16,26 @@ read -r -a icon <<<"$(xprop -id "$GAME_WID" -notype -f _NET_WM_ICON 32c _NET_WM_
   sed 's/^[^=]*= //; s/,/ /g')"
 [ "${icon[0]:-}x${icon[1]:-}" = 32x32 ] || fail "window icon ${icon[0]:-none}x${icon[1]:-}, expected 32x32"
 clear=0 opaque=0
-for argb in "${icon[@]:2}"; do
+for argb in "${icon[@]:2:1024}"; do
   [ "$argb" -eq 0 ] && clear=$((clear + 1))
   [ $((argb >> 24)) -eq 255 ] && opaque=$((opaque + 1))
 done
 [ "$clear/$opaque" = 380/644 ] || fail "icon with $clear clear and $opaque opaque pixels, expected 380/644"
 [ $((icon[2 + 16 * 32 + 16])) -eq $((0xffffda4f)) ] && [ $((icon[2 + 20 * 32 + 5])) -eq $((0xfffac523)) ] ||
   fail "icon pixels differ from the picture"
+# Then the other sizes the desktop may pick, each a picture of its own.
+sizes="" at=0
+while [ $at -lt ${#icon[@]} ]; do
+  sizes="$sizes ${icon[$at]}x${icon[$at + 1]}"
+  at=$((at + 2 + icon[at] * icon[at + 1]))
+done
+[ "$sizes" = " 32x32 16x16 22x22 24x24 48x48 64x64 128x128 256x256" ] ||
+  fail "window icon sizes:$sizes"
+# Docks join the window to its menu entry by its class.
+class=$(xprop -id "$GAME_WID" WM_CLASS | sed 's/.*, "\(.*\)"$/\1/')
+desktop_class=$(sed -n 's/^StartupWMClass=//p' "$SOURCE_DIR/packaging/org.example.rurmistrz.desktop")
+[ -n "$class" ] && [ "$class" = "$desktop_class" ] ||
+  fail "window class '$class', desktop entry's StartupWMClass '$desktop_class'"
 click $((PX + 731 + 7)) $((PY + 48 + 7)) 1
 wait_for 5 sh -c "[ \"\$(xwininfo -id $GAME_WID | awk '/Map State/ { print \$3 }')\" != IsViewable ]" ||
   fail "the window is still shown after minimising"
