@@ -1,5 +1,6 @@
 // Rurmistrz: reads the command line, creates the three windows and runs the
 // game's event loop.
+#include "platform/Application.h"
 #include "platform/Forms.h"
 #include "ui/GlownyU.h"
 #include "ui/Parametry.h"

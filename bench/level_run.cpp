@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "draw/Rysowanie.h"
+#include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/Forms.h"
 #include "rules/Plansza.h"

@@ -17,6 +17,7 @@
 
 #include "draw/Rysowanie.h"
 #include "draw/Zasoby.h"
+#include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/Forms.h"
 

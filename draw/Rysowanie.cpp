@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "draw/Zasoby.h"
+#include "platform/Application.h"
 #include "platform/Clock.h"
 
 TImage* ImPlansza = nullptr;

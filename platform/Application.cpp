@@ -1,5 +1,7 @@
-// The application: Qt start-up, the forms, the main loop and the nested loops
-// of modal forms, pumping, and the end of the program.
+// The application: Qt start-up, the forms, the main loop, pumping, and the end
+// of the program.
+#include "platform/Application.h"
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QIcon>
@@ -9,53 +11,17 @@
 #include <cmath>
 
 #include "platform/Clock.h"
+#include "platform/Controls.h"
 #include "platform/Dib.h"
-#include "platform/Internal.h"
-#include "platform/Runtime.h"
-#include "platform/System.h"
+#include "platform/Errors.h"
+#include "platform/Fonts.h"
+#include "platform/Loop.h"
+#include "platform/Pictures.h"
+#include "runtime/Runtime.h"
 
 TApplication Application;
 
 namespace {
-
-bool terminated = false;
-
-// The loops running now, innermost last. Terminate ends each of them itself
-// rather than through QCoreApplication::exit, which would also make every later
-// loop (a message box, the next Run of a test) return at once.
-struct LoopFrame {
-  const std::function<bool()>* finished;
-  QEventLoop* loop;
-};
-std::vector<LoopFrame> loops;
-
-// Far more virtual time than any test needs; a loop still waiting then would
-// wait forever.
-constexpr std::int64_t kLongestVirtualWait = 24LL * 3600 * 1000;
-
-void RunVirtualLoop(const std::function<bool()>& finished) {
-  const std::int64_t start = ClockNow();
-  for (;;) {
-    PumpVirtualTime();
-    if (finished()) return;
-    const auto next = NextVirtualEvent();
-    if (!next)
-      throw EInvalidOperation(
-          "The event loop would wait forever: nothing is scheduled on the virtual clock");
-    if (*next - start > kLongestVirtualWait)
-      throw EInvalidOperation("The event loop waited a whole day of virtual time");
-    SetVirtualNow(*next);
-  }
-}
-
-void RunRealLoop(const std::function<bool()>& finished) {
-  QEventLoop loop;
-  loops.push_back({&finished, &loop});
-  struct Pop {
-    ~Pop() { loops.pop_back(); }
-  } pop;
-  if (!finished()) loop.exec(QEventLoop::AllEvents);
-}
 
 // Qt's own scaling makes every game pixel a block of screen pixels: one whole
 // factor for the whole program, with the desktop's fractional one switched off.
@@ -94,23 +60,6 @@ class WholePixelMouse : public QObject {
 
 }  // namespace
 
-void RequireApplication() {
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-    throw EInvalidOperation("The application is not initialized");
-}
-
-void RunEventLoop(const std::function<bool()>& finished) {
-  if (VirtualClockInUse())
-    RunVirtualLoop(finished);
-  else
-    RunRealLoop(finished);
-}
-
-void WakeEventLoops() {
-  for (const LoopFrame& frame : loops)
-    if ((*frame.finished)()) frame.loop->exit();
-}
-
 void TApplication::Initialize(int zoom) {
   if (Initialized()) return;
   // Windows are placed in screen pixels, which only X11 allows.
@@ -146,19 +95,18 @@ TForm* TApplication::MainForm() const {
 void TApplication::Run() {
   TForm* main = MainForm();
   if (!main) return;
-  if (!terminated) main->Show();
-  RunEventLoop([] { return terminated; });
+  if (!EventLoopsEnded()) main->Show();
+  RunEventLoop([] { return EventLoopsEnded(); });
   DestroyForms();
-  terminated = true;
+  EndEventLoops();
 }
 
 void TApplication::Terminate() {
-  terminated = true;
-  WakeEventLoops();
+  EndEventLoops();
 }
 
 bool TApplication::Terminated() const {
-  return terminated;
+  return EventLoopsEnded();
 }
 
 void TApplication::ProcessMessages() {
@@ -169,7 +117,7 @@ void TApplication::ProcessMessages() {
 }
 
 void TApplication::HandleMessage() {
-  if (terminated) return;
+  if (EventLoopsEnded()) return;
   if (!VirtualClockInUse()) {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return;
@@ -213,9 +161,10 @@ void TApplication::DestroyForms() {
     RunGuarded(TNotifyEvent(forms_.back()->OnDestroy));
     forms_.pop_back();
   }
-  terminated = false;
+  RestartEventLoops();
 }
 
 void TApplication::AddForm(std::unique_ptr<TForm> form) {
+  if (forms_.empty()) MakeMainForm(*form);
   forms_.push_back(std::move(form));
 }

@@ -9,9 +9,9 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/Internal.h"
-#include "platform/Runtime.h"
-#include "platform/System.h"
+#include "platform/Errors.h"
+#include "platform/Loop.h"
+#include "runtime/Runtime.h"
 
 namespace {
 

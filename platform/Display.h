@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "Graphics.h"
-#include "Runtime.h"
+#include "platform/Graphics.h"
+#include "runtime/Runtime.h"
 
 // There is no display to open, or it cannot be opened. Display is the name
 // that was tried (the value of DISPLAY; empty when it is not set).

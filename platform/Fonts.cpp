@@ -2,13 +2,13 @@
 // whatever fonts it has installed. Registering it makes Qt read the system's
 // whole font list, which the first frame does not need: it is done just before
 // the first text is laid out (a canvas's, an edit's, a hint's, a message's).
+#include "platform/Fonts.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QResource>
 #include <QStringList>
-
-#include "platform/Internal.h"
 
 namespace {
 

@@ -11,10 +11,13 @@
 #include <QScreen>
 #include <algorithm>
 
-#include "platform/Internal.h"
+#include "platform/Controls.h"
+#include "platform/Errors.h"
+#include "platform/Fonts.h"
 #include "platform/Keys.h"
-#include "platform/Runtime.h"
-#include "platform/System.h"
+#include "platform/Loop.h"
+#include "platform/Pictures.h"
+#include "runtime/Runtime.h"
 
 namespace {
 
@@ -256,6 +259,7 @@ struct FormHandle : WidgetHandle {
 
   TForm* form;
   bool modal = false;
+  bool main = false;
 };
 
 FormHandle& FormHandleOf(const TForm& form) {
@@ -542,8 +546,8 @@ void TForm::Hide() {
 void TForm::Close() {
   // An OnClose that raises leaves the form open; the error goes to the caller.
   if (const TNotifyEvent handler = OnClose) handler();
-  if (Application.MainForm() == this)
-    Application.Terminate();
+  if (FormHandleOf(*this).main)
+    EndEventLoops();
   else
     Hide();
 }
@@ -551,7 +555,7 @@ void TForm::Close() {
 void TForm::ShowModal() {
   FormHandle& handle = FormHandleOf(*this);
   if (handle.visible) throw EInvalidOperation("Cannot make a visible window modal");
-  if (Application.Terminated()) return;
+  if (EventLoopsEnded()) return;
   QPointer<QWidget> widget = handle.widget;
   struct ModalScope {
     FormHandle& handle;
@@ -569,7 +573,11 @@ void TForm::ShowModal() {
   handle.modal = true;
   widget->setWindowModality(Qt::ApplicationModal);
   Show();
-  RunEventLoop([&handle] { return !handle.visible || Application.Terminated(); });
+  RunEventLoop([&handle] { return !handle.visible || EventLoopsEnded(); });
+}
+
+void MakeMainForm(TForm& form) {
+  FormHandleOf(form).main = true;
 }
 
 bool TForm::IsModal() const {

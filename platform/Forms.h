@@ -1,7 +1,6 @@
-// Windows, controls, timers and the application with its event loop: a thin layer
-// on Qt Widgets that keeps the classic toolkit's names and rules. Every event
-// handler runs guarded: an exception leaving it is reported through the error
-// reporter (System.h) and the event loop goes on.
+// Windows and controls: a thin layer on Qt Widgets that keeps the classic
+// toolkit's names and rules. Every event handler runs guarded: an exception leaving it is reported
+// through the error reporter (System.h) and the event loop goes on.
 #pragma once
 
 #include <cstdint>
@@ -10,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "Graphics.h"
+#include "platform/Graphics.h"
+#include "platform/Timer.h"
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 
-using TNotifyEvent = std::function<void()>;
 // Button and position in the control's own pixels.
 using TMouseEvent = std::function<void(TMouseButton button, int x, int y)>;
 using TMouseMoveEvent = std::function<void(int x, int y)>;
@@ -170,90 +169,3 @@ class TForm : public TWinControl {
   // What the form's window shows now, composed with all its children.
   void Grab(TBitmap& into) const;
 };
-
-// A timer on the one clock. Enabling starts a new interval; setting the current
-// value changes nothing; a handler that disables its own timer gets no further
-// tick; late ticks are never made up in bursts.
-class TTimer {
- public:
-  TTimer();
-  ~TTimer();
-  TTimer(const TTimer&) = delete;
-  TTimer& operator=(const TTimer&) = delete;
-
-  std::int32_t Interval() const { return interval_; }
-  void SetInterval(std::int32_t ms);  // restarts the interval when enabled and changed
-  bool Enabled() const { return enabled_; }
-  void SetEnabled(bool value);
-  // Stops an enabled timer and keeps the time left in its interval; Resume
-  // ticks after that time, then every Interval again. Disabling the timer drops
-  // what was kept; enabling an enabled timer leaves it suspended.
-  void Suspend();
-  void Resume();
-  bool Suspended() const;
-  TNotifyEvent OnTimer;
-
-  struct Impl;
-
- private:
-  std::int32_t interval_ = 1000;
-  bool enabled_ = true;
-  std::unique_ptr<Impl> impl_;
-};
-
-class TApplication {
- public:
-  // Forms still there when the program ends are left to the system: Qt's own
-  // statics may be gone by then.
-  ~TApplication();
-
-  // Starts Qt (on the xcb platform unless QT_QPA_PLATFORM says otherwise), the
-  // embedded fonts and the sound device. Call once, before any form. Every pixel
-  // of the game is then shown as a zoom × zoom block of screen pixels, never
-  // smoothed; the game goes on in its own pixels, and sees every position (of a
-  // control, the work area, the cursor, the mouse) divided by the zoom, rounded
-  // down. The desktop's own scale is not applied on top: the zoom includes it.
-  void Initialize(int zoom = 1);
-  bool Initialized() const;
-
-  // The first form created is the main form. The application owns its forms.
-  template <class T>
-  T* CreateForm() {
-    auto form = std::make_unique<T>();
-    T* raw = form.get();
-    AddForm(std::move(form));
-    return raw;
-  }
-  TForm* MainForm() const;
-
-  // Shows the main form (its OnShow comes once), then handles events until the
-  // program is told to end; then runs every form's OnDestroy and frees them.
-  void Run();
-  // The event loops stop once the running handler returns; a modal showing
-  // returns at once; the main form's OnClose does not run.
-  void Terminate();
-  bool Terminated() const;
-  // Runs the handlers of all waiting input, timer ticks and repaints, then
-  // returns without waiting. Nests.
-  void ProcessMessages();
-  // Waits for the next event (on the virtual clock: the next timer tick or
-  // scheduled action) and handles what has come. Returns at once once the
-  // application terminates.
-  void HandleMessage();
-  // Every visible form goes to the task bar.
-  void Minimize();
-  // The windows' icon, from a built-in ICON resource, with the pictures of
-  // further ICON resources (icon files or PNG pictures) as its other sizes.
-  // The main resource's pictures come first.
-  void SetIcon(const std::string& resourceName, const std::vector<std::string>& otherSizes = {});
-
-  // Frees all forms (running OnDestroy first) and clears Terminated, so that a
-  // test can build a fresh set of windows in the same process.
-  void DestroyForms();
-
- private:
-  void AddForm(std::unique_ptr<TForm> form);
-  std::vector<std::unique_ptr<TForm>> forms_;
-};
-
-extern TApplication Application;

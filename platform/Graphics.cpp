@@ -7,8 +7,10 @@
 #include <cstring>
 
 #include "platform/Dib.h"
-#include "platform/Internal.h"
-#include "platform/Runtime.h"
+#include "platform/Fonts.h"
+#include "platform/Loop.h"
+#include "platform/Pictures.h"
+#include "runtime/Runtime.h"
 
 QImage NewPicture(int width, int height) {
   QImage image(std::max(width, 0), std::max(height, 0), kPictureFormat);

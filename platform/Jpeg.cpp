@@ -7,8 +7,8 @@
 // jpeglib.h needs FILE and size_t declared before it.
 #include <jpeglib.h>
 
-#include "platform/Internal.h"
-#include "platform/Runtime.h"
+#include "platform/Pictures.h"
+#include "runtime/Runtime.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <QResource>
 #include <map>
 
-#include "platform/Internal.h"
-#include "platform/Runtime.h"
+#include "platform/Graphics.h"
+#include "runtime/Runtime.h"
 
 namespace {
 

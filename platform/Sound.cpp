@@ -22,7 +22,6 @@
 #include <map>
 #include <numbers>
 
-#include "platform/Internal.h"
 #include "platform/System.h"
 
 namespace {

@@ -1,12 +1,14 @@
 // The stand-ins for the operating system's calls: the work area, the cursor, the
-// beep, asynchronous sounds, and the report of errors that escape a handler.
+// beep and asynchronous sounds. The report of errors that escape a handler is
+// in Errors.h, included here for the callers that set its reporter.
 #pragma once
 
 #include <functional>
 #include <optional>
 #include <string>
 
-#include "Graphics.h"
+#include "platform/Errors.h"
+#include "platform/Graphics.h"
 
 // The screen's work area (screen less task bar), in screen pixels.
 TRect GetWorkArea();
@@ -24,11 +26,3 @@ void PlayWaveResource(const std::string& name);
 // of every sound started, and "<beep>" for MessageBeep. An empty sink restores
 // the device.
 void SetSoundSink(std::function<void(const std::string& name)> sink);
-
-// The message box that reports an error escaping an event handler (modal; the
-// timers keep ticking). Tests install a recorder.
-void SetErrorReporter(std::function<void(const std::string& message)> reporter);
-void ShowException(const std::string& message);
-// Runs handler; any exception that leaves it is reported and swallowed. Returns
-// false when it raised.
-bool RunGuarded(const std::function<void()>& handler);

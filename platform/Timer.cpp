@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "platform/Clock.h"
-#include "platform/Internal.h"
-#include "platform/System.h"
+#include "platform/Errors.h"
+#include "platform/Loop.h"
 
 namespace {
 

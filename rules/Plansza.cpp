@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/Runtime.h"
+#include "runtime/Runtime.h"
 
 TBoard Board;
 TGameState Game;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <exception>
 
-#include "platform/Runtime.h"
+#include "runtime/Runtime.h"
 #include "store/Plik.h"
 #include "store/Ustawienia.h"
 

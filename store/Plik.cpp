@@ -12,7 +12,7 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/Runtime.h"
+#include "runtime/Runtime.h"
 
 TSaveStep FailingSaveStep = ssNone;
 

@@ -3,7 +3,7 @@
 #include <exception>
 #include <vector>
 
-#include "platform/Runtime.h"
+#include "runtime/Runtime.h"
 #include "store/Plik.h"
 
 std::int32_t SoundOn = 1;

@@ -5,10 +5,11 @@
 
 #include "draw/Rysowanie.h"
 #include "draw/Zasoby.h"
+#include "platform/Application.h"
 #include "platform/Clock.h"
-#include "platform/Runtime.h"
 #include "platform/System.h"
 #include "rules/Plansza.h"
+#include "runtime/Runtime.h"
 #include "store/Gracze.h"
 #include "store/Ustawienia.h"
 #include "ui/Parametry.h"

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "platform/Application.h"
 #include "platform/Display.h"
 #include "platform/Forms.h"
 #include "ui/GlownyU.h"

@@ -5,9 +5,10 @@
 
 #include "draw/Rysowanie.h"
 #include "draw/Zasoby.h"
-#include "platform/Runtime.h"
+#include "platform/Application.h"
 #include "platform/System.h"
 #include "rules/Plansza.h"
+#include "runtime/Runtime.h"
 #include "store/Gracze.h"
 #include "ui/GlownyU.h"
 

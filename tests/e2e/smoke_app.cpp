@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/Application.h"
 #include "platform/Forms.h"
 
 namespace {

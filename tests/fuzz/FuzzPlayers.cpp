@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "FuzzFiles.h"
-#include "platform/Runtime.h"
+#include "runtime/Runtime.h"
 #include "store/Gracze.h"
 #include "store/Ustawienia.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "FuzzFiles.h"
-#include "platform/Runtime.h"
+#include "runtime/Runtime.h"
 #include "store/Ustawienia.h"
 
 namespace {

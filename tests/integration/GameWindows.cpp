@@ -128,37 +128,9 @@ void GameWindows::BuildBoard(TPosition source, TPieceCode sourcePiece, TPosition
   DrawPiece(outlet.Column, outlet.Row, outletPiece);
 }
 
-std::unique_ptr<TBitmap> Picture(const std::string& name, int width, int height) {
-  auto bitmap = std::make_unique<TBitmap>(width, height);
-  LoadJpegPicture(name, *bitmap);
-  return bitmap;
-}
-
-::testing::AssertionResult SameBlock(const TCanvas& actual, int x, int y, const TCanvas& expected,
-                                     int sx, int sy, int w, int h) {
-  for (int j = 0; j < h; ++j)
-    for (int i = 0; i < w; ++i) {
-      const TColor a = actual.Pixel(x + i, y + j);
-      const TColor e = expected.Pixel(sx + i, sy + j);
-      if (a != e)
-        return ::testing::AssertionFailure()
-               << "pixel (" << x + i << ", " << y + j << ") is " << std::hex << a << ", expected "
-               << e << " from (" << std::dec << sx + i << ", " << sy + j << ")";
-    }
-  return ::testing::AssertionSuccess();
-}
-
 ::testing::AssertionResult CellShowsFrame(int column, int row, const TBitmap& sheet, int frame) {
   return SameBlock(FGlowny->ImPlansza.Canvas(), 44 * (column - 1), 44 * (row - 1), sheet.Canvas(),
                    45 * frame, 0, 45, 45);
-}
-
-int YellowPixels(const TCanvas& canvas, int x, int y, int w, int h) {
-  int n = 0;
-  for (int j = y; j < y + h; ++j)
-    for (int i = x; i < x + w; ++i)
-      if (canvas.Pixel(i, j) == clYellow) ++n;
-  return n;
 }
 
 std::vector<TPosition> CellsWithPieces(TPieceCode from, TPieceCode to) {

@@ -13,14 +13,16 @@
 
 #include "draw/Rysowanie.h"
 #include "draw/Zasoby.h"
+#include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/Forms.h"
-#include "platform/Runtime.h"
 #include "platform/System.h"
-#include "platform/TestInput.h"
 #include "rules/Plansza.h"
+#include "runtime/Runtime.h"
 #include "store/Gracze.h"
 #include "store/Ustawienia.h"
+#include "tests/support/Pixels.h"
+#include "tests/support/TestInput.h"
 #include "ui/GlownyU.h"
 #include "ui/PomocU.h"
 #include "ui/StatystykaU.h"
@@ -68,20 +70,9 @@ class GameWindows : public ::testing::Test {
 
 // --- Pictures --------------------------------------------------------------------
 
-// A built-in JPEG picture decoded into a bitmap of the given size.
-std::unique_ptr<TBitmap> Picture(const std::string& name, int width, int height);
-
-// Every pixel of the w x h block at (x, y) of `actual` equals the pixel at the
-// same offset from (sx, sy) of `expected`.
-::testing::AssertionResult SameBlock(const TCanvas& actual, int x, int y, const TCanvas& expected,
-                                     int sx, int sy, int w, int h);
-
 // The board image's cell as the 45 x 45 frame of a sheet (the cell's corner is
 // at 44 * (column - 1), 44 * (row - 1)).
 ::testing::AssertionResult CellShowsFrame(int column, int row, const TBitmap& sheet, int frame);
-
-// Pixels of a canvas block that are the dialogs' yellow text.
-int YellowPixels(const TCanvas& canvas, int x, int y, int w, int h);
 
 // The cells holding a set-up piece of the given range of codes.
 std::vector<TPosition> CellsWithPieces(TPieceCode from, TPieceCode to);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Application.h"
 #include "platform/Forms.h"
 
 namespace {

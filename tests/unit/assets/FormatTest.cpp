@@ -13,7 +13,7 @@
 
 #include "draw/Zasoby.h"
 #include "platform/Graphics.h"
-#include "platform/Runtime.h"
+#include "runtime/Runtime.h"
 #include "tests/unit/assets/AssetsEnvironment.h"
 
 namespace {

@@ -6,15 +6,10 @@
 #include <string>
 
 #include "draw/Zasoby.h"
+#include "tests/support/Pixels.h"
 #include "tests/unit/assets/AssetsEnvironment.h"
 
 namespace {
-
-std::unique_ptr<TBitmap> Picture(const std::string& name, int width, int height) {
-  auto b = std::make_unique<TBitmap>(width, height);
-  LoadJpegPicture(name, *b);
-  return b;
-}
 
 TColor At(const TBitmap& b, int x, int y) {
   return b.Canvas().Pixel(x, y);

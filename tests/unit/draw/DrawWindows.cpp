@@ -77,36 +77,6 @@ void ResetDrawing() {
   DrawQueuePanel();
 }
 
-std::unique_ptr<TBitmap> Picture(const std::string& name, int width, int height) {
-  auto bitmap = std::make_unique<TBitmap>(width, height);
-  LoadJpegPicture(name, *bitmap);
-  return bitmap;
-}
-
-std::vector<TColor> Pixels(const TCanvas& canvas, TRect r) {
-  std::vector<TColor> out;
-  out.reserve(std::size_t(r.Width()) * std::size_t(r.Height()));
-  for (int y = r.Top; y < r.Bottom; ++y)
-    for (int x = r.Left; x < r.Right; ++x) out.push_back(canvas.Pixel(x, y));
-  return out;
-}
-
-::testing::AssertionResult SameBlock(const TCanvas& dest, int x, int y, const TCanvas& src,
-                                     TRect srcRect) {
-  int wrong = 0;
-  std::ostringstream first;
-  for (int j = 0; j < srcRect.Height(); ++j)
-    for (int i = 0; i < srcRect.Width(); ++i) {
-      const TColor got = dest.Pixel(x + i, y + j);
-      const TColor want = src.Pixel(srcRect.Left + i, srcRect.Top + j);
-      if (got != want && wrong++ == 0)
-        first << std::hex << "first at (" << std::dec << x + i << ", " << y + j << "): 0x"
-              << std::hex << got << " instead of 0x" << want;
-    }
-  if (wrong == 0) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << wrong << " pixels differ; " << first.str();
-}
-
 void AddBox(PixelSet& set, int x0, int y0, int x1, int y1) {
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x) set.insert({x, y});

@@ -12,8 +12,10 @@
 
 #include "draw/Rysowanie.h"
 #include "draw/Zasoby.h"
+#include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/Forms.h"
+#include "tests/support/Pixels.h"
 
 constexpr TColor clMagenta = RGBColor(255, 0, 255);
 
@@ -38,17 +40,6 @@ DrawWindows& Windows();
 // Puts the layout values and the step delay back to the start-up values and
 // paints the board and the queue panel afresh.
 void ResetDrawing();
-
-// A built-in JPEG picture decoded into a bitmap of the given size.
-std::unique_ptr<TBitmap> Picture(const std::string& name, int width, int height);
-
-// Pixels of a canvas inside r, row by row.
-std::vector<TColor> Pixels(const TCanvas& canvas, TRect r);
-
-// Every pixel of dest inside the rectangle at (x, y) of src's size equals the
-// pixel of src's rectangle srcRect at the same offset.
-::testing::AssertionResult SameBlock(const TCanvas& dest, int x, int y, const TCanvas& src,
-                                     TRect srcRect);
 
 // A set of pixel positions, for comparing which pixels a drawing wrote.
 using PixelSet = std::set<std::pair<int, int>>;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/TestInput.h"
+#include "tests/support/TestInput.h"
 #include "tests/unit/platform/PlatformTest.h"
 
 namespace {

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/Forms.h"
-#include "platform/Runtime.h"
 #include "platform/System.h"
+#include "runtime/Runtime.h"
 
 class PlatformTest : public ::testing::Test {
  protected:

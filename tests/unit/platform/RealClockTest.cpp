@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/Forms.h"
-#include "platform/Runtime.h"
 #include "platform/System.h"
+#include "runtime/Runtime.h"
 
 namespace {
 

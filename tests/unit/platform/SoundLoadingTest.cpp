@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/Application.h"
 #include "platform/Forms.h"
 #include "platform/System.h"
 

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "Recorder.h"
-#include "platform/Runtime.h"
+#include "runtime/Runtime.h"
 #include "store/Ustawienia.h"
 
 namespace {

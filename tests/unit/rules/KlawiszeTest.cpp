@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "Recorder.h"
-#include "platform/Runtime.h"
+#include "runtime/Runtime.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "Recorder.h"
 
-#include "platform/Runtime.h"
+#include "runtime/Runtime.h"
 #include "store/Gracze.h"
 #include "store/Ustawienia.h"
 

@@ -2,7 +2,7 @@
 #include <cstdlib>
 
 #include "Recorder.h"
-#include "platform/Runtime.h"
+#include "runtime/Runtime.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Whole water runs on hand-built boards, with what the player does meanwhile.
 #include "Recorder.h"
-#include "platform/Runtime.h"
+#include "runtime/Runtime.h"
 #include "store/Gracze.h"
 #include "store/Ustawienia.h"
 

@@ -19,14 +19,15 @@
 #include <vector>
 
 #include "SoakPlayer.h"
+#include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/Forms.h"
-#include "platform/Runtime.h"
 #include "platform/System.h"
-#include "platform/TestInput.h"
 #include "rules/Plansza.h"
+#include "runtime/Runtime.h"
 #include "store/Gracze.h"
 #include "store/Ustawienia.h"
+#include "tests/support/TestInput.h"
 #include "ui/GlownyU.h"
 #include "ui/PomocU.h"
 #include "ui/StatystykaU.h"

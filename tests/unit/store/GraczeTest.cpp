@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/Runtime.h"
+#include "runtime/Runtime.h"
 #include "store/Gracze.h"
 #include "tests/unit/store/StoreFixture.h"
 

@@ -2,7 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/Runtime.h"
+#include "runtime/Runtime.h"
 #include "store/Gracze.h"
 #include "tests/unit/store/StoreFixture.h"
 

@@ -8,7 +8,7 @@
 #include <random>
 #include <thread>
 
-#include "platform/Runtime.h"
+#include "runtime/Runtime.h"
 #include "store/Gracze.h"
 #include "tests/unit/store/StoreFixture.h"
 

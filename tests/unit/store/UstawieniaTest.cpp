@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "platform/Runtime.h"
+#include "runtime/Runtime.h"
 #include "store/Ustawienia.h"
 #include "tests/unit/store/StoreFixture.h"
 

@@ -1,4 +1,4 @@
-#include "platform/Runtime.h"
+#include "runtime/Runtime.h"
 
 #include <unistd.h>
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "Forms.h"
+#include "platform/Forms.h"
 
 // Press and release at (x, y) in the control's pixels.
 void ClickAt(TControl& control, int x, int y, TMouseButton button = mbLeft);

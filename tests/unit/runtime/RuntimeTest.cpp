@@ -1,8 +1,8 @@
-// The runtime under the platform: rounding, number conversion and the
+// The runtime under the platform and the rules: rounding, number conversion and the
 // Windows-1250 text of the data files.
 #include <gtest/gtest.h>
 
-#include "platform/Runtime.h"
+#include "runtime/Runtime.h"
 
 TEST(Runtime, RoundsHalvesToTheEvenNeighbour) {
   const struct {

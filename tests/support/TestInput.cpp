@@ -1,7 +1,7 @@
 // Test input: events posted to the form's window as the window system would
 // deliver them, so Qt finds the control under the point, skips disabled ones and
 // drops what a modal form blocks.
-#include "platform/TestInput.h"
+#include "tests/support/TestInput.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -11,9 +11,9 @@
 #include <QWindow>
 #include <functional>
 
-#include "platform/Internal.h"
+#include "platform/Controls.h"
 #include "platform/Keys.h"
-#include "platform/Runtime.h"
+#include "runtime/Runtime.h"
 
 namespace {
 

@@ -1,0 +1,34 @@
+// The platform's plumbing of controls: the Qt widget behind each control and
+// its place among its parent's. Only platform sources (and the test input that
+// delivers events to the widgets) include this.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "platform/Forms.h"
+
+// Owns the control's widget and the controls placed on it. A control freed
+// before its parent leaves the parent's list; a parent frees what is left.
+struct WidgetHandle {
+  explicit WidgetHandle(QWidget* w);
+  virtual ~WidgetHandle();
+  virtual void SetVisible(bool value);
+
+  QPointer<QWidget> widget;
+  TControl* owner = nullptr;
+  std::vector<TControl*> children;
+  bool visible = true;
+  bool windowed = false;  // panels, edits, forms: above images and labels
+  std::string hint;
+};
+
+// Places a new control's widget in its parent's stacking order: images and
+// labels below the parent's panels and edits.
+void StackNewControl(WidgetHandle& handle);
+QWidget* WidgetOf(const TControl& control);
+TForm* FormOf(const TControl& control);
+// The main form's close ends the program (the application marks its first form).
+void MakeMainForm(TForm& form);

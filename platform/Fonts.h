@@ -1,0 +1,12 @@
+// The embedded Liberation Sans with the canvas's settings. Whatever lays out
+// text calls RegisterEmbeddedFonts first; hints are watched for once
+// RegisterEmbeddedFontsBeforeText has run. Only platform sources include this.
+#pragma once
+
+#include <QFont>
+
+#include "platform/Graphics.h"
+
+void RegisterEmbeddedFonts();
+void RegisterEmbeddedFontsBeforeText();
+QFont MakeFont(const TFont& font);
