@@ -10,6 +10,35 @@
 #include "Art.h"
 
 namespace art {
+
+namespace {
+
+constexpr int kBoardWidth = 13 * 44 + 1, kBoardHeight = 11 * 44 + 2;
+
+// Where the field reaches beyond the board it is a margin, not cells that can
+// be played: the same grey, shaded and without outlines, darkest against the
+// board's edge as if the board stood on it.
+void DrawFieldMargin(QPainter& p, const QRect& field, const QRect& board) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, false);
+  const QRect right(board.right() + 1, field.top(), field.right() - board.right(), field.height());
+  const QRect below(field.left(), board.bottom() + 1, board.right() + 1 - field.left(),
+                    field.bottom() - board.bottom());
+  auto shade = [](double distance) {
+    return Scale(kField, 0.82 + 0.06 * std::min(1.0, distance / 6.0));
+  };
+  for (int x = right.left(); x <= right.right(); ++x)
+    p.fillRect(QRect(x, right.top(), 1, right.height()), shade(x - right.left()));
+  for (int y = below.top(); y <= below.bottom(); ++y)
+    p.fillRect(QRect(below.left(), y, below.width(), 1), shade(y - below.top()));
+  // Beyond the board's corner the shade grows with the distance from it.
+  for (int y = below.top(); y <= below.bottom(); ++y)
+    for (int x = right.left(); x <= right.right(); ++x)
+      p.fillRect(QRect(x, y, 1, 1), shade(std::hypot(x - right.left(), y - below.top())));
+  p.restore();
+}
+
+}  // namespace
 namespace {
 
 void FillBackdrop(QImage& img) {
@@ -89,6 +118,7 @@ QImage MainBackground() {
   // The field starts on the outline of the board's left and top cells.
   const QRect field(216, 82, 605, 523);
   DrawCellField(p, field, QPoint(217, 83));
+  DrawFieldMargin(p, field, QRect(QPoint(217, 83), QSize(kBoardWidth, kBoardHeight)));
   p.setBrush(Qt::NoBrush);
   p.setPen(QPen(QColor(24, 26, 32), 1.0));
   p.drawRect(QRectF(field).adjusted(-0.5, -0.5, 0.5, 0.5));

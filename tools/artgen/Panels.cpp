@@ -62,6 +62,34 @@ QImage GaugeBack() {
   return img;
 }
 
+namespace {
+
+// An empty queue square reads as a slot waiting for a piece: a shallow well
+// with a faint dashed outline. Kept light (nothing below 243) so the square
+// stays white.
+void DrawEmptySlot(QPainter& p, const QRect& inner) {
+  // The well's shade keeps a pixel off the coloured frame, whose edge the
+  // picture's compression already darkens a little.
+  constexpr int kWell[] = {243, 246, 249, 252};
+  for (int i = 0; i < 4; ++i) {
+    const QColor c(kWell[i], kWell[i], kWell[i]);
+    const int at = i + 1, length = inner.width() - at - 2;
+    p.fillRect(QRect(inner.left() + at, inner.top() + at, length, 1), c);
+    p.fillRect(QRect(inner.left() + at, inner.top() + at, 1, length), c);
+  }
+  const QColor dash(243, 243, 243);
+  const QRect outline = inner.adjusted(8, 8, -8, -8);
+  for (int t = 0; t < outline.width(); t += 6)
+    for (int k = 0; k < 3 && t + k < outline.width(); ++k) {
+      p.fillRect(QRect(outline.left() + t + k, outline.top(), 1, 1), dash);
+      p.fillRect(QRect(outline.left() + t + k, outline.bottom(), 1, 1), dash);
+      p.fillRect(QRect(outline.left(), outline.top() + t + k, 1, 1), dash);
+      p.fillRect(QRect(outline.right(), outline.top() + t + k, 1, 1), dash);
+    }
+}
+
+}  // namespace
+
 void PaintQueuePanel(QPainter& p, QPoint at) {
   p.save();
   p.translate(at);
@@ -81,6 +109,7 @@ void PaintQueuePanel(QPainter& p, QPoint at) {
     p.fillRect(inner.translated(3, 3).adjusted(-1, -1, 0, 0), QColor(0, 0, 0, 70));
     p.fillRect(inner.adjusted(-1, -1, 1, 1), s.frame);
     p.fillRect(inner, Qt::white);
+    DrawEmptySlot(p, inner);
   }
   p.restore();
 }
