@@ -76,6 +76,59 @@ blocked="$scratch/blocked"
 mkdir -p -- "$blocked" && : >"$blocked/rurmistrz"
 run notadir "" HOME="$home" XDG_DATA_HOME="$blocked" 2>/dev/null
 
+# A relative HOME is refused like a relative XDG_DATA_HOME, and no cd follows
+# CDPATH: with HOME=player and CDPATH pointing at another tree that has a
+# player/.local/share/rurmistrz, the game must not start there.
+elsewhere="$scratch/elsewhere"
+mkdir -p -- "$elsewhere/player/.local/share/rurmistrz"
+run relative-home "" HOME="player" CDPATH="$elsewhere" 2>/dev/null
+[ ! -e "$scratch/player" ] || fail "relative-home: a relative home was made"
+run relative-home-xdg "$odd/rurmistrz" HOME="player" XDG_DATA_HOME="$odd"
+run cdpath "$home/.local/share/rurmistrz" HOME="$home" CDPATH="$elsewhere:."
+[ -z "$(cd "$scratch" && env -i PATH="$PATH" STUB_REPORT=/dev/null HOME="$home" CDPATH="$elsewhere" \
+  "$prefix/bin/rurmistrz")" ] || fail "cdpath: the launcher printed a directory"
+
+# A launcher that cannot prepare the data directory tells the player in the
+# first dialog tool there is, besides stderr. Each stand-in records its
+# arguments; the PATH holds only the tools the launcher needs and the
+# stand-ins of the case.
+tools="$scratch/tools"
+mkdir -p -- "$tools"
+for tool in mkdir readlink dirname sed; do ln -sf -- "$(command -v "$tool")" "$tools/$tool"; done
+dialog_case() {  # name expected-tool display tools-present...
+  local name=$1 expected=$2 display=$3
+  shift 3
+  local stubs="$scratch/stubs-$name" said="$scratch/said-$name"
+  rm -rf -- "$stubs" "$said" && mkdir -p -- "$stubs"
+  local tool
+  for tool in "$@"; do
+    printf '#!/bin/sh\nprintf "%%s\\n" "%s" "$@" >"%s"\n' "$tool" "$said" >"$stubs/$tool"
+    chmod +x -- "$stubs/$tool"
+  done
+  local stderr
+  stderr=$(cd "$scratch" && env -i PATH="$stubs:$tools" STUB_REPORT=/dev/null HOME="$home" \
+    XDG_DATA_HOME="$blocked" ${display:+DISPLAY=$display} /bin/sh "$prefix/bin/rurmistrz" 2>&1)
+  [ $? -ne 0 ] || fail "$name: launcher succeeded"
+  case $stderr in
+    *"cannot make the data directory $blocked/rurmistrz"*) ;;
+    *) fail "$name: no reason on stderr: $stderr" ;;
+  esac
+  if [ -z "$expected" ]; then
+    [ ! -e "$said" ] || fail "$name: a dialog was shown: $(cat "$said")"
+    return
+  fi
+  [ "$(head -1 "$said" 2>/dev/null)" = "$expected" ] ||
+    fail "$name: expected $expected, got $(head -1 "$said" 2>/dev/null)"
+  grep -q "cannot make the data directory $blocked/rurmistrz" "$said" ||
+    fail "$name: the dialog does not say why"
+}
+dialog_case zenity zenity :0 zenity kdialog xmessage notify-send
+dialog_case kdialog kdialog :0 kdialog xmessage notify-send
+dialog_case xmessage xmessage :0 xmessage notify-send
+dialog_case notify-send notify-send :0 notify-send
+dialog_case none "" :0
+dialog_case no-display "" "" zenity xmessage
+
 if [ $failed -ne 0 ]; then
   echo "$failed launcher check(s) failed"
   exit 1
