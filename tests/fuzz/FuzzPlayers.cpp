@@ -1,8 +1,9 @@
 // Any bytes as "Players.dat": the reader keeps the first ten whole records as
 // they are, makes the list up to ten entries and the spare slot, fails only on
 // a short last record, and never changes the file. A nickname entry on the
-// list read then saves a file that reads back the same, and on a list in rank
-// order lands exactly where the insertion walk puts it.
+// list read then saves a file that reads back the same; on any list, in rank
+// order or not, it lands where the insertion walk puts it in the list put in
+// order, and the ten saved are the ten best of the old ten and the new entry.
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -60,7 +61,12 @@ void CheckListShape() {
     FUZZ_CHECK(PlayerList[k].NameLength <= kNameBytes, Slot(k) + "name longer than 14");
     CheckNameText(PlayerList[k], k);
   }
-  FUZZ_CHECK(QualifyingScore == PlayerList[kTopTen].Score, "QualifyingScore is not slot 10's");
+  const std::int32_t lowest =
+      std::min_element(
+          PlayerList.begin() + 1, PlayerList.begin() + 1 + kTopTen,
+          [](const TPlayerEntry& a, const TPlayerEntry& b) { return a.Score < b.Score; })
+          ->Score;
+  FUZZ_CHECK(QualifyingScore == lowest, "QualifyingScore is not the lowest of the ten");
 }
 
 void CheckLoadedFrom(const TInput& file) {
@@ -80,11 +86,19 @@ void CheckLoadedFrom(const TInput& file) {
   }
 }
 
-bool InRankOrder(const _ListaGraczy& list) {
-  for (int k = 1; k < kTopTen; ++k) {
-    if (list[k].Score < list[k + 1].Score) return false;
-  }
-  return true;
+_ListaGraczy InRankOrder(_ListaGraczy list) {
+  std::stable_sort(list.begin() + 1, list.begin() + 1 + kTopTen,
+                   [](const TPlayerEntry& a, const TPlayerEntry& b) { return a.Score > b.Score; });
+  return list;
+}
+
+// The ten best scores of the old ten and the new one, best first.
+std::vector<std::int32_t> TenBestScores(const _ListaGraczy& before, std::int32_t score) {
+  std::vector<std::int32_t> scores{score};
+  for (int k = 1; k <= kTopTen; ++k) scores.push_back(before[k].Score);
+  std::sort(scores.begin(), scores.end(), std::greater<>());
+  scores.resize(kTopTen);
+  return scores;
 }
 
 // The walk on a list in rank order: the newcomer goes below the last entry
@@ -144,15 +158,17 @@ void CheckNicknameEntry(const TInput& input, const std::string& path) {
   const _ListaGraczy saved = PlayerList;
   FUZZ_CHECK(ReadWholeFile(path).size() == kTopTen * kRecord, "saved file is not ten records");
 
-  if (InRankOrder(before)) {
-    const _ListaGraczy expected = ExpectedAfterInsert(before, Utf8ToCp1250(name), score);
-    for (int k = 1; k <= kTopTen; ++k) {
-      FUZZ_CHECK(SameBytes(saved[k], expected[k]), Slot(k) + "not where the walk puts it");
-    }
-    FUZZ_CHECK(!qualified || std::any_of(saved.begin() + 1, saved.begin() + kTopTen + 1,
-                                         [&](const TPlayerEntry& e) { return e.Score == score; }),
-               "a qualifying score was not entered");
+  const _ListaGraczy expected = ExpectedAfterInsert(InRankOrder(before), Utf8ToCp1250(name), score);
+  for (int k = 1; k <= kTopTen; ++k) {
+    FUZZ_CHECK(SameBytes(saved[k], expected[k]), Slot(k) + "not where the walk puts it");
   }
+  const std::vector<std::int32_t> best = TenBestScores(before, score);
+  for (int k = 1; k <= kTopTen; ++k) {
+    FUZZ_CHECK(saved[k].Score == best[k - 1], Slot(k) + "a record of the ten best was lost");
+  }
+  FUZZ_CHECK(!qualified || std::any_of(saved.begin() + 1, saved.begin() + kTopTen + 1,
+                                       [&](const TPlayerEntry& e) { return e.Score == score; }),
+             "a qualifying score was not entered");
 
   LoadPlayers();  // the file just saved must read back whole
   for (int k = 1; k <= kTopTen; ++k) {

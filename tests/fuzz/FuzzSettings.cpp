@@ -1,7 +1,7 @@
 // Any bytes as "Start.ini": each setting is the number on its line or, when
 // that line is missing or no number, the start-up value 1, with the matching
-// error; the file is left as it was; and what SaveSettings writes reads back
-// the same.
+// error, whose quoted line shows every byte; the file is left as it was; and
+// what SaveSettings writes reads back the same.
 #include <climits>
 #include <optional>
 #include <vector>
@@ -51,6 +51,14 @@ std::optional<std::int32_t> DecimalValue(const std::string& text) {
   return static_cast<std::int32_t>(value);
 }
 
+// The line as the message quotes it: Windows-1250 shown as UTF-8, with control
+// bytes (NUL too) visible and the text cut short.
+std::string Quoted(const std::string& line) {
+  std::string utf8;
+  for (const char c : line) utf8 += c == '\0' ? std::string(1, c) : Cp1250ToUtf8(std::string(1, c));
+  return QuotedText(utf8);
+}
+
 struct TExpected {
   std::optional<std::int32_t> Value[2];
   std::string Error;  // the first line's failure, empty when both read
@@ -65,7 +73,7 @@ TExpected Expect(const std::string& text) {
       error = "List index out of bounds (" + std::to_string(i) + ")";
     } else {
       expected.Value[i] = DecimalValue(lines[i]);
-      if (!expected.Value[i]) error = "'" + lines[i] + "' is not a valid integer value";
+      if (!expected.Value[i]) error = "'" + Quoted(lines[i]) + "' is not a valid integer value";
     }
     if (expected.Error.empty()) expected.Error = error;
   }
@@ -99,9 +107,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (size <= kExactLimit) {
     const TExpected expected = Expect(text);
-    // The message travels as a C string: a NUL in the line ends it there.
-    const std::string shown = expected.Error.substr(0, expected.Error.find('\0'));
-    FUZZ_CHECK(error == shown, "error \"" + error + "\", expected \"" + shown + "\"");
+    FUZZ_CHECK(error == expected.Error,
+               "error \"" + error + "\", expected \"" + expected.Error + "\"");
+    FUZZ_CHECK(error.find('\0') == std::string::npos, "a NUL in the message");
     CheckSetting("SoundOn", SoundOn, expected.Value[0], false);
     CheckSetting("ScoringMode", ScoringMode, expected.Value[1], !expected.Value[0]);
   }

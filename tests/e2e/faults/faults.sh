@@ -144,6 +144,11 @@ scenario_huge_setting_line() {
   dir=$(new_dir game)
   head -c 10000000 /dev/zero | tr '\0' '7' >"$dir/Start.ini"
   start_game "$dir"
+  wait_for 10 has_message_box || fail "no message box for a number ten megabytes long"
+  local width
+  width=$(xwininfo -id "$(message_boxes | head -1)" | awk '/Width:/ { print $2 }')
+  note "the message box is $width pixels wide"
+  [ "$width" -le 800 ] || fail "the message box is $width pixels wide, more than the smallest screen"
   expect_message_box "a number ten megabytes long"
   expect_main_window
   expect_game_plays
@@ -222,6 +227,185 @@ scenario_x_server_gone() {
   done
 }
 
+# --- Records kept against a second copy, unreadable files and killed saves ---
+
+# The name of record n (1-based) of a players file.
+record_name() {  # file n
+  local length
+  length=$(od -An -tu1 -j$((($2 - 1) * 20)) -N1 "$1" | tr -d ' ')
+  dd if="$1" bs=1 skip=$((($2 - 1) * 20 + 1)) count="$length" 2>/dev/null
+}
+
+record_names() {  # file
+  local k
+  for k in $(seq 1 $(($(stat -c %s "$1") / 20))); do
+    record_name "$1" "$k"
+    echo
+  done
+}
+
+# Plays the first level of the game shown on top to its spill and enters a
+# nickname in the game-over dialog.
+spill_and_enter() {  # name
+  spill_first_level
+  xdotool windowactivate --sync "$(stats_dialog)"
+  click "${NAME_BOX[@]}" 0.3
+  xdotool type --delay 50 "$1"
+  xdotool key Return
+}
+
+game_window_of() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -1; }
+
+# Two copies started in one directory, both before either saves: the second
+# copy's entry must not wipe out the first's.
+scenario_two_copies() {
+  local dir first second
+  dir=$(new_dir game)
+  players_file "$dir/Players.dat" 900 800 700 600 500 400 300 200 -10 -20
+  start_game "$dir"
+  first=$GAME_PID
+  start_game "$dir"
+  second=$GAME_PID
+  wait_for 20 game_window_of "$second" || fail "the second copy shows no window"
+  note "two copies running: $first and $second"
+
+  spill_and_enter "Basia"   # in the second copy, on top
+  sleep 2
+  ! stats_dialog >/dev/null || fail "the second copy's dialog stayed open"
+  end_by_close_label
+  GAME_PID=$first
+  sleep 1
+  spill_and_enter "Ala"     # in the first copy, which read the file before Basia was in it
+  sleep 2
+  ! stats_dialog >/dev/null || fail "the first copy's dialog stayed open"
+  end_by_close_label
+  record_names "$dir/Players.dat" >"$WORK/names"
+  note "saved: $(tr '\n' ' ' <"$WORK/names")"
+  [ "$(sed -n 9p "$WORK/names")" = Basia ] || fail "Basia is not ninth"
+  [ "$(sed -n 10p "$WORK/names")" = Ala ] || fail "Ala is not tenth"
+  [ "$(grep -c . "$WORK/names")" = 10 ] || fail "not ten records"
+}
+
+# The game run by a user whom the files' modes apply to (the tests run as
+# root, which no file mode keeps out).
+PLAYER_UID=65534
+start_game_as_player() {
+  local dir=$1
+  chmod 711 "$WORK"
+  mkdir -p "$WORK/player-home" && chown "$PLAYER_UID:$PLAYER_UID" "$WORK/player-home"
+  (cd "$dir" && exec setpriv --reuid="$PLAYER_UID" --regid="$PLAYER_UID" --clear-groups \
+    env -u QT_QPA_PLATFORM SDL_AUDIODRIVER=dummy HOME="$WORK/player-home" "$GAME_BIN" \
+    >>"$WORK/game.log" 2>&1) &
+  GAME_PID=$!
+  wait_for 20 game_windows || fail "no window of the game appeared"
+  sleep 1
+}
+
+# A top ten that cannot be read: reported at start-up and left alone; made
+# unreadable under the nickname dialog, the save reports it, leaves it byte for
+# byte, and enters the nickname once the file can be read again.
+scenario_players_unreadable() {
+  local dir
+  dir=$(new_dir game)
+  chown "$PLAYER_UID:$PLAYER_UID" "$dir"
+  players_file "$dir/Players.dat" 900 800 700 600 500 400 300 200 100 -10
+  chown "$PLAYER_UID:$PLAYER_UID" "$dir/Players.dat"
+  cp "$dir/Players.dat" "$WORK/players.before"
+  chmod 000 "$dir/Players.dat"
+  start_game_as_player "$dir"
+  expect_message_box "a top ten that cannot be read"
+  expect_main_window
+  spill_first_level
+  xdotool windowactivate --sync "$(stats_dialog)"
+  click "${DIALOG_CLOSE[@]}"
+  end_by_close_label
+  same_bytes "$dir/Players.dat" "$WORK/players.before" || fail "Players.dat changed (start-up)"
+  [ "$(stat -c %a "$dir/Players.dat")" = 0 ] || fail "the mode changed"
+
+  chmod 600 "$dir/Players.dat"
+  start_game_as_player "$dir"
+  expect_no_message_box 1
+  expect_main_window
+  spill_first_level
+  chmod 000 "$dir/Players.dat"
+  xdotool windowactivate --sync "$(stats_dialog)"
+  click "${NAME_BOX[@]}" 0.3
+  xdotool type --delay 50 "Zosia"
+  xdotool key Return
+  expect_message_box "saving into a top ten that cannot be read"
+  stats_dialog >/dev/null || fail "the nickname dialog closed although nothing was saved"
+  same_bytes "$dir/Players.dat" "$WORK/players.before" || fail "Players.dat changed (save)"
+  [ "$(stat -c %a "$dir/Players.dat")" = 0 ] || fail "the mode changed"
+  no_leftovers "$dir"
+
+  chmod 640 "$dir/Players.dat"
+  xdotool windowactivate --sync "$(stats_dialog)"
+  click "${NAME_BOX[@]}" 0.3
+  xdotool key Return
+  sleep 2
+  ! stats_dialog >/dev/null || fail "the dialog stayed open after the save"
+  record_names "$dir/Players.dat" >"$WORK/names"
+  [ "$(grep -c '^Zosia$' "$WORK/names")" = 1 ] || fail "Zosia was not entered once"
+  cmp -s <(head -c 180 "$dir/Players.dat") <(head -c 180 "$WORK/players.before") ||
+    fail "the nine records above the entry were not kept"
+  [ "$(stat -c %a "$dir/Players.dat")" = 640 ] || fail "the save did not keep the mode"
+  end_by_close_label
+}
+
+# A read-only start directory whose files are whole: the close request has
+# nothing to write, so Alt+F4 ends the game.
+scenario_read_only_directory() {
+  local dir
+  dir=$(new_dir game)
+  players_file "$dir/Players.dat" "${SCORES[@]}"
+  printf '1\r\n1\r\n' >"$dir/Start.ini"
+  chmod 644 "$dir/Players.dat" "$dir/Start.ini"
+  chmod 755 "$dir"
+  start_game_as_player "$dir"
+  expect_no_message_box 1
+  expect_main_window
+  touch -d @1000000000 "$dir/Start.ini"   # to see that it is not written
+  close_request
+  wait_for 10 game_ended || { expect_no_message_box 0; fail "Alt+F4 did not end the game"; }
+  GAME_PID=""
+  [ "$(stat -c %Y "$dir/Start.ini")" = 1000000000 ] || fail "Start.ini was written"
+}
+
+# Games killed at random moments of their start-up saves, then one restart:
+# the temporaries the killed saves left are gone, and nothing else.
+scenario_killed_saves() {
+  local dir i left decoy live
+  dir=$(new_dir game)
+  for i in $(seq 1 30); do
+    rm -f "$dir/Players.dat" "$dir/Start.ini"
+    (cd "$dir" && exec env -u QT_QPA_PLATFORM SDL_AUDIODRIVER=dummy "$GAME_BIN" \
+      >>"$WORK/game.log" 2>&1) &
+    sleep "0.$((RANDOM % 10))$((RANDOM % 10))"
+    kill -9 $! 2>/dev/null || true
+    wait $! 2>/dev/null || true
+  done
+  left=$(find "$dir" -name '*.tmp' | grep -c . || true)
+  note "$left temporaries left by 30 kills"
+  # What killed saves leave, in case the kills above hit none; and what looks
+  # like it but must stay: a running process's, and another name.
+  sleep 0.1 & i=$!
+  wait "$i"
+  : >"$dir/Players.dat.$i-0.tmp"
+  : >"$dir/Start.ini.$i-1.tmp"
+  sleep 60 & live=$!
+  : >"$dir/Players.dat.$live-0.tmp"
+  decoy="$dir/Players.dat.$i-0.tmp.keep"
+  : >"$decoy"
+  start_game "$dir"
+  expect_main_window
+  end_by_close_label
+  left=$(find "$dir" -name '*.tmp' ! -name "Players.dat.$live-0.tmp")
+  kill "$live" 2>/dev/null || true
+  [ -z "$left" ] || fail "temporaries left after a restart: $left"
+  [ -e "$dir/Players.dat.$live-0.tmp" ] || fail "a running process's temporary was removed"
+  [ -e "$decoy" ] || fail "a file of another name was removed"
+}
+
 [ "$SCENARIO" = x-server-gone ] || start_x
 case $SCENARIO in
   players-directory) scenario_players_directory ;;
@@ -232,6 +416,10 @@ case $SCENARIO in
   huge-setting-line) scenario_huge_setting_line ;;
   start-directory-removed) scenario_start_directory_removed ;;
   x-server-gone) scenario_x_server_gone ;;
+  two-copies) scenario_two_copies ;;
+  players-unreadable) scenario_players_unreadable ;;
+  read-only-directory) scenario_read_only_directory ;;
+  killed-saves) scenario_killed_saves ;;
   *) fail "no such scenario" ;;
 esac
 echo "PASS [$SCENARIO]"
