@@ -234,6 +234,7 @@ void UpdateQualifyingScore() {
                                      })
                         ->Score;
 }
+
 void MakeDefaultPlayers() {
   PlayerList.assign(kListSlots, TPlayerEntry{});
   for (std::int32_t k = 1; k <= kTopTen; ++k) {
