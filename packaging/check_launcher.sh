@@ -106,9 +106,10 @@ dialog_case() {  # name expected-tool display tools-present...
     chmod +x -- "$stubs/$tool"
   done
   local stderr
-  stderr=$(cd "$scratch" && env -i PATH="$stubs:$tools" STUB_REPORT=/dev/null HOME="$home" \
-    XDG_DATA_HOME="$blocked" ${display:+DISPLAY=$display} /bin/sh "$prefix/bin/rurmistrz" 2>&1)
-  [ $? -ne 0 ] || fail "$name: launcher succeeded"
+  if stderr=$(cd "$scratch" && env -i PATH="$stubs:$tools" STUB_REPORT=/dev/null HOME="$home" \
+    XDG_DATA_HOME="$blocked" ${display:+DISPLAY=$display} /bin/sh "$prefix/bin/rurmistrz" 2>&1); then
+    fail "$name: launcher succeeded"
+  fi
   case $stderr in
     *"cannot make the data directory $blocked/rurmistrz"*) ;;
     *) fail "$name: no reason on stderr: $stderr" ;;
