@@ -136,6 +136,25 @@ TEST_F(DialogsTest, EachViewDrawsItsTextsAndShowsItsPanels) {
   EXPECT_TRUE(errors_.empty());
 }
 
+// Another copy of the game saved into the top ten after this one read it: the
+// list view and the qualifying test of the game-over view use the file as it
+// is now.
+TEST_F(DialogsTest, ViewsUseTheTopTenAnotherCopySavedMeanwhile) {
+  Start();
+  std::string players;
+  for (int i = 1; i <= 10; ++i) players += MakeRecord("Obcy" + std::to_string(i), 1100 - 100 * i);
+  WriteData("Players.dat", players);
+  ShowView(smRanking, [&] {
+    EXPECT_EQ(EntryName(PlayerList[1]), "Obcy1");
+    const auto expected = ExpectedView(RankingLines());
+    EXPECT_TRUE(
+        SameBlock(FStatystyka->ImStatystyka.Canvas(), 0, 0, expected->Canvas(), 0, 0, 242, 279));
+  });
+  Game.BankedScore = 60;  // above the tenth score read at start-up, below the one saved since
+  ShowView(smGameOver, [&] { EXPECT_FALSE(FStatystyka->PPseudoGracza.Visible()); });
+  EXPECT_TRUE(errors_.empty());
+}
+
 // The panels' pictures, and what the composed dialog shows where they lie.
 TEST_F(DialogsTest, PanelsShowTheirPicturesOverTheView) {
   Start();
