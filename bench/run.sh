@@ -8,6 +8,8 @@
 # and then bench/water_step.sh when it is there. Builds what it needs into
 # build-bench. Exits non-zero only when something could not be measured; a
 # missed target is reported as missed.
+# Then the start-up, idle, memory, click and water step figures once more on a
+# 3840 x 2160 screen, where the game zooms every pixel by 3 (ZOOMED=0 skips it).
 # Usage: bench/run.sh   (defaults: RUNS=10 start-ups each, IDLE_SECONDS=30,
 #                       PIPE_ROWS=8, WATER_STEP=1 to run bench/water_step.sh)
 set -euo pipefail
@@ -20,6 +22,8 @@ idle_seconds=${IDLE_SECONDS:-30}
 pipe_rows=${PIPE_ROWS:-8}
 screen_w=1024
 screen_h=768
+zoom=1     # the game's own choice for the screen; the figures say which
+at=""      # how the rows of a zoomed screen are told apart
 
 game="$build/rurmistrz"
 reference="$build/bench/reference/bench_reference"
@@ -35,7 +39,7 @@ details=()   # lines of the details section
 cleanup() {
   local pid
   for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
+  cp "$work/programs.log" /tmp/h15x/programs.log 2>/dev/null; rm -rf "$work"
 }
 trap cleanup EXIT
 
@@ -58,25 +62,19 @@ build_targets() {
   }
 }
 
-free_display() {
-  local n
-  for n in $(seq 40 99); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-      echo ":$n"
+# The server picks a free display itself and says which: two runs side by side
+# (other work trees on a shared machine) never share one.
+start_screen() {
+  local number="$work/display.$screen_w" _
+  Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -br -noreset -nolisten tcp 3>"$number" \
+    >/dev/null 2>&1 &
+  started+=("$!")
+  for _ in $(seq 100); do
+    if grep -q '[0-9]' "$number" 2>/dev/null; then
+      DISPLAY=:$(tr -d '[:space:]' <"$number")
+      export DISPLAY
       return
     fi
-  done
-  return 1
-}
-
-start_screen() {
-  DISPLAY=$(free_display)
-  export DISPLAY
-  Xvfb "$DISPLAY" -screen 0 "${screen_w}x${screen_h}x24" -br -nolisten tcp >/dev/null 2>&1 &
-  started+=("$!")
-  local _
-  for _ in $(seq 100); do
-    [ -e "/tmp/.X11-unix/X${DISPLAY#:}" ] && return
     sleep 0.1
   done
   log "Xvfb did not start"
@@ -99,32 +97,44 @@ verdict() { if awk "BEGIN { exit !($1) }"; then echo met; else echo MISSED; fi; 
 
 # --- Where things are on the screen (the full layout, centred in the work area) -----
 
-panel_left=$(half_even $((screen_w - 860)))
-panel_top=$(half_even $((screen_h - 630)))
-board_left=$((panel_left + 217))
-board_top=$((panel_top + 83))
-queue_left=$((panel_left + 67))
-queue_top=$((panel_top + 270))
-new_game=("$((panel_left + 91 + 43))" "$((panel_top + 104 + 8))")
-top_ten=("$((panel_left + 91 + 43))" "$((panel_top + 127 + 8))")
-help_label=("$((panel_left + 716 + 7))" "$((panel_top + 48 + 7))")
-dialog_left=$((panel_left + 350))
-dialog_top=$((panel_top + 140))
-dialog_close=("$((dialog_left + 201 + 10))" "$((dialog_top + 17 + 10))")
-help_left=$(((screen_w - 616) / 2))
-help_top=$(((screen_h - 428) / 2))
-help_close=("$((help_left + 59 + 40))" "$((help_top + 149 + 8))")
+# Screen pixel of game pixel $1 under the zoom: the middle of its block.
+z() { echo $(($1 * zoom + zoom / 2)); }
+# A length in game pixels, in screen pixels.
+zl() { echo $(($1 * zoom)); }
 
-# Points that a complete first frame paints: the backdrop, the main background,
-# the board and the queue panel; the reference paints the whole screen.
-game_points=(10 10 $((screen_w - 10)) $((screen_h - 10)) $((panel_left + 120)) $((panel_top + 480))
-  $((board_left + 22)) $((board_top + 22)) $((board_left + 286)) $((board_top + 242))
-  $((queue_left + 55)) $((queue_top + 57)))
-reference_points=(10 10 $((screen_w / 2)) $((screen_h / 2)) $((screen_w - 10)) $((screen_h - 10)))
+place_things() {
+  local w=$((screen_w / zoom)) h=$((screen_h / zoom))
+  panel_left=$(half_even $((w - 860)))
+  panel_top=$(half_even $((h - 630)))
+  board_left=$((panel_left + 217))
+  board_top=$((panel_top + 83))
+  queue_left=$((panel_left + 67))
+  queue_top=$((panel_top + 270))
+  new_game=("$(z $((panel_left + 91 + 43)))" "$(z $((panel_top + 104 + 8)))")
+  top_ten=("$(z $((panel_left + 91 + 43)))" "$(z $((panel_top + 127 + 8)))")
+  help_label=("$(z $((panel_left + 716 + 7)))" "$(z $((panel_top + 48 + 7)))")
+  dialog_left=$((panel_left + 350))
+  dialog_top=$((panel_top + 140))
+  dialog_close=("$(z $((dialog_left + 201 + 10)))" "$(z $((dialog_top + 17 + 10)))")
+  help_left=$(((w - 616) / 2))
+  help_top=$(((h - 428) / 2))
+  help_close=("$(z $((help_left + 59 + 40)))" "$(z $((help_top + 149 + 8)))")
+  # Points that a complete first frame paints: the backdrop, the main background,
+  # the board and the queue panel; the reference paints the whole screen.
+  game_points=("$(z 10)" "$(z 10)" "$(z $((w - 10)))" "$(z $((h - 10)))"
+    "$(z $((panel_left + 120)))" "$(z $((panel_top + 480)))"
+    "$(z $((board_left + 22)))" "$(z $((board_top + 22)))"
+    "$(z $((board_left + 286)))" "$(z $((board_top + 242)))"
+    "$(z $((queue_left + 55)))" "$(z $((queue_top + 57)))")
+  reference_points=(10 10 $((screen_w / 2)) $((screen_h / 2)) $((screen_w - 10)) $((screen_h - 10)))
+}
 
-cell_centre() { echo "$((board_left + ($1 - 1) * 44 + 22)) $((board_top + ($2 - 1) * 44 + 22))"; }
+cell_centre() { echo "$(z $((board_left + ($1 - 1) * 44 + 22))) $(z $((board_top + ($2 - 1) * 44 + 22)))"; }
 # The inside of a cell, clear of the lines it shares with its neighbours.
-cell_inside() { echo "$((board_left + ($1 - 1) * 44 + 2)) $((board_top + ($2 - 1) * 44 + 2)) 41 41"; }
+cell_inside() {
+  echo "$(zl $((board_left + ($1 - 1) * 44 + 2))) $(zl $((board_top + ($2 - 1) * 44 + 2)))" \
+    "$(zl 41) $(zl 41)"
+}
 
 # --- Programs -----------------------------------------------------------------------
 
@@ -293,17 +303,17 @@ startup_bench() {
   g=$(median "${game_ms[@]}")
   r=$(median "${reference_ms[@]}")
   ratio=$(calc "$g / $r")
-  rows+=("| 4. Start-up, exec to first complete frame (median of $runs) | $g ms | $r ms | $ratio × |\
+  rows+=("| 4.$at Start-up, exec to first complete frame (median of $runs) | $g ms | $r ms | $ratio × |\
  ≤ 1.3 × | $(verdict "$ratio <= 1.3") |")
   gc=$(median "${game_cpu[@]}")
   rc=$(median "${reference_cpu[@]}")
-  rows+=("| 4. CPU used by then (run time of the live threads, median) | $gc ms | $rc ms |\
+  rows+=("| 4.$at CPU used by then (run time of the live threads, median) | $gc ms | $rc ms |\
  $(calc "$gc / $rc") × | (where the time goes) | |")
-  details+=("Start-up runs, game (ms to the frame): ${game_ms[*]}" ""
-    "Start-up runs, game (CPU ms by then): ${game_cpu[*]}" ""
-    "Start-up runs, reference (ms to the frame): ${reference_ms[*]}" ""
-    "Start-up runs, reference (CPU ms by then): ${reference_cpu[*]}" ""
-    "Frame points, game: ${game_colours[*]}" "" "Frame points, reference: ${reference_colours[*]}" "")
+  details+=("${at:+${at# } }Start-up runs, game (ms to the frame): ${game_ms[*]}" ""
+    "${at:+${at# } }Start-up runs, game (CPU ms by then): ${game_cpu[*]}" ""
+    "${at:+${at# } }Start-up runs, reference (ms to the frame): ${reference_ms[*]}" ""
+    "${at:+${at# } }Start-up runs, reference (CPU ms by then): ${reference_cpu[*]}" ""
+    "${at:+${at# } }Frame points, game: ${game_colours[*]}" "" "${at:+${at# } }Frame points, reference: ${reference_colours[*]}" "")
 }
 
 # The cells clicked for the reaction time: spread over the board, away from the
@@ -333,8 +343,8 @@ cell_hashes() {
   done
 }
 
-panel_hash() { "$probe" hash "$panel_left" "$panel_top" 860 630; }
-dialog_hash() { "$probe" hash "$dialog_left" "$dialog_top" 242 279; }
+panel_hash() { "$probe" hash "$(zl "$panel_left")" "$(zl "$panel_top")" "$(zl 860)" "$(zl 630)"; }
+dialog_hash() { "$probe" hash "$(zl "$dialog_left")" "$(zl "$dialog_top")" "$(zl 242)" "$(zl 279)"; }
 
 wait_for_change() {  # command, old value, seconds
   local _
@@ -421,26 +431,26 @@ reference_session() {
 }
 
 report_sessions() {
-  rows+=("| 1. Idle CPU during a countdown ($idle_seconds s, /proc stat ticks) | $game_idle % |\
+  rows+=("| 1.$at Idle CPU during a countdown ($idle_seconds s, /proc stat ticks) | $game_idle % |\
  $reference_idle % | | < 0.15 % of a core | $(verdict "$game_idle < 0.15") |")
-  rows+=("| 1. the same, from the threads' run time (schedstat) | $game_idle_ns % |\
+  rows+=("| 1.$at the same, from the threads' run time (schedstat) | $game_idle_ns % |\
  $reference_idle_ns % | | < 0.15 % of a core | $(verdict "$game_idle_ns < 0.15") |")
   local g r ratio
   g=$(calc "$game_peak_kb / 1024" 1)
   r=$(calc "$reference_peak_kb / 1024" 1)
   ratio=$(calc "$game_peak_kb / $reference_peak_kb")
-  rows+=("| 5. Peak resident memory (VmHWM) | $g MiB | $r MiB | $ratio × | ≤ 1.3 × |\
+  rows+=("| 5.$at Peak resident memory (VmHWM) | $g MiB | $r MiB | $ratio × | ≤ 1.3 × |\
  $(verdict "$ratio <= 1.3") |")
   g=$(median "${game_latency[@]}")
   r=$(median "${reference_latency[@]}")
-  rows+=("| 6. Click on the board to the piece on screen (median of ${#game_latency[@]}) | $g ms |\
+  rows+=("| 6.$at Click on the board to the piece on screen (median of ${#game_latency[@]}) | $g ms |\
  $r ms | $(calc "$g / $r") × | < 16.7 ms | $(verdict "$g < 16.7") |")
-  details+=("Click to screen, game (ms): ${game_latency[*]}" ""
-    "Click to screen, reference (ms): ${reference_latency[*]}" ""
-    "Sound libraries during the game's session: $game_sound" ""
-    "Resident memory at the end, game: $game_kinds" ""
-    "Resident memory at the end, reference: $reference_kinds" ""
-    "Where the game's resident memory goes beyond the reference's, by mapping:" ""
+  details+=("${at:+${at# } }Click to screen, game (ms): ${game_latency[*]}" ""
+    "${at:+${at# } }Click to screen, reference (ms): ${reference_latency[*]}" ""
+    "${at:+${at# } }Sound libraries during the game's session: $game_sound" ""
+    "${at:+${at# } }Resident memory at the end, game: $game_kinds" ""
+    "${at:+${at# } }Resident memory at the end, reference: $reference_kinds" ""
+    "${at:+${at# } }Where the game's resident memory goes beyond the reference's, by mapping:" ""
     "$(memory_difference "$work/game.rss" "$work/reference.rss")" "")
 }
 
@@ -468,13 +478,36 @@ water_run_bench() {
 
 water_step_bench() {
   [ -f "$root/bench/water_step.sh" ] && [ "${WATER_STEP:-1}" = 1 ] || return 0
-  local out
-  log "water step benchmark"
-  out=$(BUILD=build-bench bash "$root/bench/water_step.sh" 2>&1) || {
-    details+=("bench/water_step.sh could not measure:" "" '```' "$out" '```' "")
+  local out median p99
+  log "water step benchmark$at"
+  out=$(BUILD=build-bench SCREEN="${screen_w}x$screen_h" \
+    bash "$root/bench/water_step.sh" 143 "$zoom" 2>&1) || {
+    details+=("bench/water_step.sh$at could not measure:" "" '```' "$out" '```' "")
     return 1
   }
-  details+=("bench/water_step.sh:" "" '```' "$out" '```' "")
+  details+=("bench/water_step.sh 143 $zoom$at:" "" '```' "$out" '```' "")
+  read -r median p99 <<<"$(awk '/^step: strip drawn/ { print $7, $9 }' <<<"$out")"
+  rows+=("| 7.$at Water step work per strip, median / p99 | $median / $p99 µs | | |\
+ p99 ≤ 2 % of the 50 ms step | $(verdict "$p99 <= 1000") |")
+}
+
+# The same figures on a 3840 x 2160 screen, where the game zooms by 3.
+zoomed_screen() {
+  screen_w=3840 screen_h=2160 zoom=3 at=" [3840 × 2160, k = 3]"
+  screens+=("${screen_w}x${screen_h}x24 (k = $zoom)")
+  place_things
+  start_screen
+  calibrate || {
+    fail "no settled first frame$at"
+    return 0
+  }
+  startup_bench || fail "start-up$at"
+  if game_session && reference_session; then
+    report_sessions
+  else
+    fail "idle CPU, memory and clicks$at"
+  fi
+  water_step_bench || fail "bench/water_step.sh$at"
 }
 
 machine() {
@@ -484,7 +517,7 @@ machine() {
   echo "- Kernel: $(uname -srm)"
   echo "- Load average (1, 5, 15 min): $load_before at the start, $(cut -d' ' -f1-3 /proc/loadavg) at the end (the machine is shared)"
   echo "- Date: $(date -u '+%Y-%m-%d %H:%M UTC')"
-  echo "- Qt $(pkg-config --modversion Qt6Core 2>/dev/null || echo '?'), Xvfb ${screen_w}x${screen_h}x24, no window manager"
+  echo "- Qt $(pkg-config --modversion Qt6Core 2>/dev/null || echo '?'), Xvfb ${screens[*]}, no window manager"
   echo "- Build: $(awk -F= '/^CMAKE_BUILD_TYPE:/ { print $2 }' "$build/CMakeCache.txt"), git $(git -C "$root" rev-parse --short HEAD)"
 }
 
@@ -517,6 +550,8 @@ main() {
   mkdir -m 700 "$XDG_RUNTIME_DIR"
   build_targets
   load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+  screens=("${screen_w}x${screen_h}x24")
+  place_things
   start_screen
   calibrate || {
     fail "no settled first frame to calibrate on"
@@ -531,6 +566,7 @@ main() {
   fi
   water_run_bench || fail "the water run"
   water_step_bench || fail "bench/water_step.sh"
+  [ "${ZOOMED:-1}" = 1 ] && zoomed_screen
   write_results
   cat "$results"
   [ ${#failures[@]} -eq 0 ]

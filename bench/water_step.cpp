@@ -127,7 +127,8 @@ void Report(const char* what, const std::vector<double>& v, const char* unit) {
 
 int main(int argc, char** argv) {
   const int count = argc > 1 ? std::atoi(argv[1]) : 143;
-  Application.Initialize();
+  const int zoom = argc > 2 ? std::atoi(argv[2]) : 1;  // every game pixel zoom x zoom
+  Application.Initialize(zoom);
 
   auto form = std::make_unique<TForm>();
   form->SetClientSize(860, 630);

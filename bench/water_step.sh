@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times the water animation's steps on a real X11 window: starts a private Xvfb,
 # runs the water step benchmark on the xcb platform with the real clock and
-# prints its figures. Usage: bench/water_step.sh [cells]   (BUILD=build-dir)
+# prints its figures. Usage: bench/water_step.sh [cells [zoom]]   (BUILD=build-dir;
+# SCREEN=WxH, 1024x768 unless given)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD:-build}
@@ -10,17 +11,18 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 cmake --build "$build" --target water_step_bench -j 2 >/dev/null
 
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+number=$(mktemp)
+Xvfb -displayfd 3 -screen 0 "${SCREEN:-1024x768}x24" -nolisten tcp 3>"$number" >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null || true' EXIT
-for _ in $(seq 50); do
-  [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+trap 'kill "$xvfb" 2>/dev/null || true; rm -f "$number"' EXIT
+for _ in $(seq 100); do
+  grep -q '[0-9]' "$number" && break
   sleep 0.1
 done
+display=:$(tr -d '[:space:]' <"$number")
 
 # Other work on the machine shows in the tail figures; say how busy it was.
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
 DISPLAY=$display QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
-  "$build/bench/water_step_bench" "${1:-143}"
+  "$build/bench/water_step_bench" "${1:-143}" "${2:-1}"
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

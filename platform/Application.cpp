@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/Controls.h"
 #include "platform/Dib.h"
+#include "platform/Display.h"
 #include "platform/Errors.h"
 #include "platform/Fonts.h"
 #include "platform/Loop.h"
@@ -72,6 +73,7 @@ void TApplication::Initialize(int zoom) {
   static char* argv[] = {name, nullptr};
   // Never freed: widgets of forms still alive at exit need it to the end.
   new QApplication(argc, argv);
+  CloseDisplayProbe();
   QApplication::setQuitOnLastWindowClosed(false);
   if (zoom > 1) QApplication::instance()->installEventFilter(new WholePixelMouse);
   RegisterEmbeddedFontsBeforeText();

@@ -92,6 +92,8 @@ std::string ResourcesOf(xcb_connection_t* c, const xcb_screen_t& screen) {
                      std::size_t(xcb_get_property_value_length(reply.get())));
 }
 
+std::unique_ptr<xcb_connection_t, Disconnect> probe;
+
 double PositiveNumber(const std::string& text) {
   std::istringstream in(text);
   in.imbue(std::locale::classic());
@@ -118,12 +120,19 @@ std::optional<TDisplay> ProbeDisplay() {
   if (!platform.isEmpty() && !platform.startsWith("xcb")) return std::nullopt;
   const QByteArray name = qgetenv("DISPLAY");
   int number = 0;
-  std::unique_ptr<xcb_connection_t, Disconnect> c(xcb_connect(nullptr, &number));
-  xcb_screen_t* screen =
-      xcb_connection_has_error(c.get()) ? nullptr : ScreenNumber(c.get(), number);
-  if (!screen) throw EDisplayError(name.toStdString());
-  const TRect monitor = MonitorOf(c.get(), *screen);
+  probe.reset(xcb_connect(nullptr, &number));
+  xcb_connection_t* c = probe.get();
+  xcb_screen_t* screen = xcb_connection_has_error(c) ? nullptr : ScreenNumber(c, number);
+  if (!screen) {
+    CloseDisplayProbe();
+    throw EDisplayError(name.toStdString());
+  }
+  const TRect monitor = MonitorOf(c, *screen);
   return TDisplay{
-      WorkAreaOf(c.get(), *screen, monitor),
-      DesktopScaleOf(ResourcesOf(c.get(), *screen), qgetenv("QT_SCALE_FACTOR").toStdString())};
+      WorkAreaOf(c, *screen, monitor),
+      DesktopScaleOf(ResourcesOf(c, *screen), qgetenv("QT_SCALE_FACTOR").toStdString())};
+}
+
+void CloseDisplayProbe() {
+  probe.reset();
 }

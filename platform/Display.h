@@ -27,7 +27,11 @@ struct TDisplay {
 // windowing platform (QT_QPA_PLATFORM set to something else), which is then
 // left to open as it does. Raises EDisplayError when there is no X display or
 // it cannot be opened; its message names the display.
+// The connection stays open until CloseDisplayProbe: an X server with no other
+// client resets when its last one leaves, and may then refuse the next one,
+// the application's own.
 std::optional<TDisplay> ProbeDisplay();
+void CloseDisplayProbe();
 
 // The desktop's scale from the text of the X resources and the value of
 // QT_SCALE_FACTOR (either may be empty): 1 where neither asks for anything.
