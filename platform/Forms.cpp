@@ -243,6 +243,9 @@ class FormWidget : public QWidget {
     const TKeyCode key = KeyCodeOfQtKey(event->key());
     const TKeyEvent handler = form_->OnKeyDown;
     if (controlHasFocus || chord || key == 0 || !handler) return event->ignore();
+    // A held key counts once: its repeats would toggle the pause on and off, or
+    // carry an Enter from a closing dialog onto the board.
+    if (event->isAutoRepeat()) return event->accept();
     RunGuarded([&] { handler(key); });
   }
 

@@ -162,8 +162,9 @@ class TForm : public TWinControl {
   TNotifyEvent OnClose;    // a close was asked for, by Close() or by the system
   TNotifyEvent OnDestroy;  // run by the application before it frees the form
   // A key pressed while the form has the keyboard and no control of its holds the
-  // focus (an edit box with the focus keeps every key). Keys held with Ctrl, Alt
-  // or the logo key are left to the system.
+  // focus (an edit box with the focus keeps every key). A held key comes once,
+  // not with the keyboard's repeats. Keys held with Ctrl, Alt or the logo key
+  // are left to the system.
   TKeyEvent OnKeyDown;
 
   // What the form's window shows now, composed with all its children.

@@ -143,12 +143,12 @@ void PressKey(TEdit& edit, char32_t key) {
   PostKey(edit, key);
 }
 
-void PressKey(TForm& form, TKeyCode code) {
+void PressKey(TForm& form, TKeyCode code, bool repeated) {
   QWindow* window = WindowOf(form);
   const int key = QtKeyOfKeyCode(code);
   const QString text = TextOfKeyCode(code);
-  Post(window, [=] { return QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text); });
-  Post(window, [=] { return QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text); });
+  Post(window, [=] { return QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text, repeated); });
+  Post(window, [=] { return QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text, repeated); });
 }
 
 void RequestClose(TForm& form) {

@@ -18,7 +18,8 @@ void TypeText(TEdit& edit, const std::string& text);
 void PressKey(TEdit& edit, char32_t key);
 // Presses and releases one key (a virtual key code: vkLeft, 'N'...) in the form's
 // window, as the keyboard would: it goes to the control with the focus, else to
-// the form. Letters type their lower-case character.
-void PressKey(TForm& form, TKeyCode key);
+// the form. Letters type their lower-case character. `repeated`: as the
+// keyboard repeats a key held down.
+void PressKey(TForm& form, TKeyCode key, bool repeated = false);
 // Delivers the system's close request to the form (as a window manager would).
 void RequestClose(TForm& form);

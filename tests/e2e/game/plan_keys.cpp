@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/Runtime.h"
 #include "rules/Plansza.h"
+#include "runtime/Runtime.h"
 
 namespace {
 

@@ -244,7 +244,7 @@ TEST_F(Controls, ShapeIsALayerOverThePictureAndLetsClicksThrough) {
 }
 
 // Keys go to the form while no control has the focus; an edit with the focus
-// keeps every key, Escape included; keys held with Ctrl are not the game's.
+// keeps every key, Escape included; a held key comes once.
 TEST_F(Controls, FormTakesTheKeysUnlessAnEditHasTheFocus) {
   TForm* form = ShownForm(0, 0, 200, 50);
   std::vector<TKeyCode> keys;
@@ -255,6 +255,13 @@ TEST_F(Controls, FormTakesTheKeysUnlessAnEditHasTheFocus) {
   Application.ProcessMessages();
   EXPECT_EQ(keys, (std::vector<TKeyCode>{vkLeft, vkUp, vkRight, vkDown, vkReturn, vkSpace, vkEscape,
                                          vkF1, vkPause, 'N', 'P'}));
+
+  keys.clear();
+  PressKey(*form, 'P');
+  PressKey(*form, 'P', true);  // the keyboard repeating it
+  PressKey(*form, 'P', true);
+  Application.ProcessMessages();
+  EXPECT_EQ(keys, std::vector<TKeyCode>{'P'});
 
   auto* edit = new TEdit(form);
   edit->SetBounds(5, 5, 150, 20);
