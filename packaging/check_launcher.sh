@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The launcher, against a stand-in game that records where and how it was
-# started: the data directory is made (mode 700) and entered, odd paths are
-# taken literally, and a launcher that cannot find a home starts nothing.
+# started: the data directory is made (mode 700) and entered, the command line
+# goes on to the game, odd paths are taken literally, and a launcher that
+# cannot find a home starts nothing.
 #   check_launcher.sh LAUNCHER SCRATCH-DIR
 set -uo pipefail
 launcher=$1
@@ -13,7 +14,7 @@ mkdir -p -- "$prefix/bin" "$prefix/libexec/rurmistrz"
 cp -- "$launcher" "$prefix/bin/rurmistrz"
 cat >"$prefix/libexec/rurmistrz/rurmistrz" <<'STUB'
 #!/bin/sh
-printf '%s\n%s\n' "$PWD" "$#" >"$STUB_REPORT"
+printf '%s\n%s\n' "$PWD" "$*" >"$STUB_REPORT"
 STUB
 chmod +x "$prefix/bin/rurmistrz" "$prefix/libexec/rurmistrz/rurmistrz"
 
@@ -27,7 +28,7 @@ run() {
   shift 2
   local report="$scratch/report-$name"
   rm -f -- "$report"
-  (cd "$scratch" && env -i PATH="$PATH" STUB_REPORT="$report" "$@" "$prefix/bin/rurmistrz" a b)
+  (cd "$scratch" && env -i PATH="$PATH" STUB_REPORT="$report" "$@" "$prefix/bin/rurmistrz" --seed 7)
   local rc=$?
   if [ -z "$expected" ]; then
     [ $rc -ne 0 ] || fail "$name: launcher succeeded"
@@ -37,7 +38,7 @@ run() {
   [ $rc -eq 0 ] || fail "$name: exit status $rc"
   [ -f "$report" ] || { fail "$name: the game was not started"; return; }
   [ "$(sed -n 1p "$report")" = "$expected" ] || fail "$name: started in $(sed -n 1p "$report")"
-  [ "$(sed -n 2p "$report")" = 0 ] || fail "$name: the game got arguments"
+  [ "$(sed -n 2p "$report")" = "--seed 7" ] || fail "$name: the game got '$(sed -n 2p "$report")'"
 }
 
 mode_of() { stat -c %a -- "$1"; }
