@@ -352,6 +352,33 @@ scenario_players_unreadable() {
   end_by_close_label
 }
 
+# Settings that cannot be read: reported at start-up, and the close request
+# reports them again rather than write over them, so the window stays; once the
+# file can be read, Alt+F4 ends the game and leaves it as it was, since the
+# settings in use did not come from it.
+scenario_settings_unreadable() {
+  local dir
+  dir=$(new_dir game)
+  chown "$PLAYER_UID:$PLAYER_UID" "$dir"
+  printf '0\r\n2\r\n' >"$dir/Start.ini"
+  cp "$dir/Start.ini" "$WORK/settings.before"
+  chown "$PLAYER_UID:$PLAYER_UID" "$dir/Start.ini"
+  chmod 000 "$dir/Start.ini"
+  start_game_as_player "$dir"
+  expect_message_box "settings that cannot be read"
+  expect_main_window
+  close_request
+  expect_message_box "saving over settings that cannot be read"
+  game_running || fail "the game ended although its settings were not saved"
+  same_bytes "$dir/Start.ini" "$WORK/settings.before" || fail "Start.ini changed"
+  chmod 600 "$dir/Start.ini"
+  close_request
+  wait_for 10 game_ended || fail "Alt+F4 did not end the game once the file could be read"
+  GAME_PID=""
+  same_bytes "$dir/Start.ini" "$WORK/settings.before" || fail "Start.ini was written over"
+  no_leftovers "$dir"
+}
+
 # A read-only start directory whose files are whole: the close request has
 # nothing to write, so Alt+F4 ends the game.
 scenario_read_only_directory() {
@@ -419,6 +446,7 @@ case $SCENARIO in
   two-copies) scenario_two_copies ;;
   players-unreadable) scenario_players_unreadable ;;
   read-only-directory) scenario_read_only_directory ;;
+  settings-unreadable) scenario_settings_unreadable ;;
   killed-saves) scenario_killed_saves ;;
   *) fail "no such scenario" ;;
 esac
