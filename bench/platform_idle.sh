@@ -10,44 +10,22 @@ set -euo pipefail
 app=${1:?usage: platform_idle.sh SMOKE_APP [SECONDS] [TARGET_PERCENT]}
 seconds=${2:-20}
 limit=${3:-0.3}
-work=$(mktemp -d)
-xvfb_pid=""
+# shellcheck source=../tests/e2e/lib/x11.sh
+source "$(dirname "$0")/../tests/e2e/lib/x11.sh"
+work=$X11_WORK
 app_pid=""
-
-cleanup() {
-  local pid
-  for pid in "$app_pid" "$xvfb_pid"; do
-    [ -n "$pid" ] || continue
-    kill "$pid" 2>/dev/null || true
-    for _ in $(seq 1 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -9 "$pid" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+at_exit 'stop_pid "$app_pid"'
 
 fail() {
   echo "IDLE CPU FAIL: $*" >&2
   exit 1
 }
 
-wait_for() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@" >/dev/null 2>&1; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.1
-  done
-}
-
 # utime + stime in clock ticks (fields 14 and 15, counted after the command
 # name, which may hold spaces).
 cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'; }
 
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-wait_for 15 grep -q '[0-9]' "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+x11_start 640 480
 
 QT_QPA_PLATFORM=xcb "$app" "$work/log" 2>"$work/stderr" &
 app_pid=$!

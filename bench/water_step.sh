@@ -11,18 +11,13 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 cmake --build "$build" --target water_step_bench -j 2 >/dev/null
 
-number=$(mktemp)
-Xvfb -displayfd 3 -screen 0 "${SCREEN:-1024x768}x24" -nolisten tcp 3>"$number" >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null || true; rm -f "$number"' EXIT
-for _ in $(seq 100); do
-  grep -q '[0-9]' "$number" && break
-  sleep 0.1
-done
-display=:$(tr -d '[:space:]' <"$number")
+# shellcheck source=../tests/e2e/lib/x11.sh
+source tests/e2e/lib/x11.sh
+screen=${SCREEN:-1024x768}
+x11_start "${screen%x*}" "${screen#*x}"
 
 # Other work on the machine shows in the tail figures; say how busy it was.
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
-DISPLAY=$display QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
+QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
   "$build/bench/water_step_bench" "${1:-143}" "${2:-1}"
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -8,21 +8,11 @@
 set -euo pipefail
 
 app=${1:?usage: smoke.sh SMOKE_APP}
-work=$(mktemp -d)
-xvfb_pid=""
+# shellcheck source=lib/x11.sh
+source "$(dirname "$0")/lib/x11.sh"
+work=$X11_WORK
 app_pid=""
-
-cleanup() {
-  local pid
-  for pid in "$app_pid" "$xvfb_pid"; do
-    [ -n "$pid" ] || continue
-    kill "$pid" 2>/dev/null || true
-    for _ in $(seq 1 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -9 "$pid" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+at_exit 'stop_pid "$app_pid"'
 
 fail() {
   echo "SMOKE FAIL: $*" >&2
@@ -33,33 +23,16 @@ fail() {
   exit 1
 }
 
-# Polls a command until it succeeds or the seconds run out.
-wait_for() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@" >/dev/null 2>&1; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.1
-  done
-}
-
 pixel() { convert "$work/shot.png" -format "%[pixel:p{$1,$2}]" info:; }
 
 screen_shows() {
-  import -window root "$work/shot.png" &&
+  screenshot "$work/shot.png" &&
     [ "$(pixel 115 95)" = "srgb(200,30,40)" ] &&
     [ "$(pixel 185 145)" = "srgb(20,180,60)" ]
 }
 
-for tool in Xvfb xdotool xwininfo import convert; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed (tools/install-deps.sh --tests)"
-done
-
-# Xvfb picks a free display itself and writes its number to the descriptor.
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-wait_for 15 grep -q '[0-9]' "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+require_tools Xvfb xdotool xwininfo import convert
+x11_start 640 480
 
 QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$app" "$work/log" 2>"$work/stderr" &
 app_pid=$!

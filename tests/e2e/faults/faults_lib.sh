@@ -6,14 +6,17 @@
 # layout's places on a 1024 x 768 screen, and screenshots read back with
 # ImageMagick.
 set -euo pipefail
+# shellcheck source=../lib/x11.sh
+CLICK_PAUSE=0.5
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/x11.sh"
 
 GAME_BIN=$(realpath "${GAME_BIN:?path of the rurmistrz binary}")
 SCENARIO=${SCENARIO:-faults}
-ARTIFACTS=${ARTIFACTS:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/artifacts}
+# Screenshots: the build tree's, as ctest sets it; a scratch directory when
+# run by hand.
+ARTIFACTS=${ARTIFACTS:-${TMPDIR:-/tmp}/rurmistrz-e2e}
 mkdir -p "$ARTIFACTS"
 
-XVFB_PID=""
-WM_PID=""
 GAME_PID=""
 WORK=$(mktemp -d)
 
@@ -34,56 +37,13 @@ fail() {
 
 note() { echo "[$SCENARIO] $*"; }
 
-stop_pid() {
-  local pid=$1
-  [ -n "$pid" ] || return 0
-  kill "$pid" 2>/dev/null || return 0
-  for _ in $(seq 1 20); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
-  kill -9 "$pid" 2>/dev/null || true
-}
-
 faults_cleanup() {
   stop_pid "$GAME_PID"
-  stop_pid "$WM_PID"
-  stop_pid "$XVFB_PID"
   rm -rf "$WORK"
 }
-trap faults_cleanup EXIT
+at_exit faults_cleanup
 
-wait_for() {  # seconds command...
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@" >/dev/null 2>&1; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.2
-  done
-}
-
-# The server picks a free display itself (-displayfd): no race with other
-# tests starting servers at the same time.
-start_x() {
-  : >"$WORK/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
-  XVFB_PID=$!
-  wait_for 10 grep -q . "$WORK/display" || fail "Xvfb did not start"
-  DISPLAY=":$(head -1 "$WORK/display")"
-  export DISPLAY
-  wait_for 10 xdpyinfo || fail "Xvfb on $DISPLAY does not answer"
-  start_window_manager || fail "openbox did not start"
-}
-
-# On a loaded machine openbox now and then gives up on a server that has only
-# just come up: give it three tries.
-start_window_manager() {
-  local try
-  for try in 1 2 3; do
-    openbox --sm-disable >>"$WORK/openbox.log" 2>&1 &
-    WM_PID=$!
-    wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' && return 0
-    stop_pid "$WM_PID"
-  done
-  return 1
-}
+start_x() { x11_start 1024 768 wm; }
 
 # Starts the game in a directory; returns once one of its windows is shown
 # (the main window, or a message box the start-up raised before it).
@@ -156,17 +116,12 @@ stats_dialog() {
 
 expect_main_window() { wait_for 10 main_window || fail "the main window is not shown"; }
 
-click() {
-  xdotool mousemove --sync "$1" "$2" click 1
-  sleep "${3:-0.5}"
-}
-
 shot() {
   SHOT_N=$(($(cat "$WORK/shots" 2>/dev/null || echo 0) + 1))
   echo "$SHOT_N" >"$WORK/shots"
   local file
   file="$ARTIFACTS/${SCENARIO}_$(printf %02d $SHOT_N)_$1.png"
-  import -window root "$file" || fail "screenshot failed"
+  screenshot "$file" || fail "screenshot failed"
   echo "$file"
 }
 

@@ -1,17 +1,19 @@
-# Shared steps of the game's end-to-end tests: a private X server (and openbox
-# where a window manager matters), the real binary in an empty directory, clicks
-# with xdotool and screenshots read back with ImageMagick.
+# Shared steps of the game's end-to-end tests: the real binary in an empty
+# directory on a private X server (tests/e2e/lib/x11.sh), screenshots read back
+# with ImageMagick.
 # Usage: source game_lib.sh; game_start WIDTH HEIGHT [wm]; ...; (cleanup on exit).
 
 set -euo pipefail
+# shellcheck source=../lib/x11.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/x11.sh"
 
 GAME_BIN=${GAME_BIN:?path of the rurmistrz binary}
 GAME_TEST=${GAME_TEST:-game}
-ARTIFACTS=${ARTIFACTS:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/artifacts}
+# Screenshots and logs: the build tree's, as ctest sets it; a scratch
+# directory when run by hand.
+ARTIFACTS=${ARTIFACTS:-${TMPDIR:-/tmp}/rurmistrz-e2e}
 mkdir -p "$ARTIFACTS"
 
-XVFB_PID=""
-WM_PID=""
 GAME_PID=""
 GAME_DIR=""
 GAME_WID=""
@@ -25,75 +27,29 @@ fail() {
 note() { echo "[$GAME_TEST] $*"; }
 
 game_cleanup() {
-  local pid
-  for pid in "$GAME_PID" "$WM_PID" "$XVFB_PID"; do
-    [ -n "$pid" ] || continue
-    kill "$pid" 2>/dev/null || true
-    for _ in $(seq 1 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -9 "$pid" 2>/dev/null || true
-  done
+  stop_pid "$GAME_PID"
   [ -n "$GAME_DIR" ] && rm -rf "$GAME_DIR"
   return 0
 }
-trap game_cleanup EXIT
+at_exit game_cleanup
 
 # Ends the game, its window manager and its screen, so another can start.
 game_stop() {
   game_cleanup
-  XVFB_PID="" WM_PID="" GAME_PID="" GAME_DIR="" GAME_WID=""
-}
-
-# On a loaded machine openbox now and then gives up on a server that has only
-# just come up: give it three tries.
-start_window_manager() {
-  local try
-  for try in 1 2 3; do
-    openbox --sm-disable >/dev/null 2>&1 &
-    WM_PID=$!
-    wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' && return 0
-    kill "$WM_PID" 2>/dev/null || true
-    wait "$WM_PID" 2>/dev/null || true
-  done
-  return 1
-}
-
-# Polls a command until it succeeds or the seconds run out.
-wait_for() {
-  local seconds=$1
-  shift
-  local deadline=$((SECONDS + seconds))
-  until "$@" >/dev/null 2>&1; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.2
-  done
+  x11_stop
+  GAME_PID="" GAME_DIR="" GAME_WID=""
 }
 
 game_start() {
   local width=$1 height=$2 wm=${3:-}
-  local n
-  # The server picks a free display itself: no race with tests running beside.
-  local numberfile
-  numberfile=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp 3>"$numberfile" \
-    >/dev/null 2>&1 &
-  XVFB_PID=$!
-  wait_for 10 grep -q '[0-9]' "$numberfile" || fail "Xvfb did not start"
-  n=$(tr -d '[:space:]' <"$numberfile")
-  rm -f "$numberfile"
-  export DISPLAY=":$n"
-  wait_for 10 xdpyinfo || fail "Xvfb on $DISPLAY did not answer"
-  if [ "$wm" = wm ]; then
-    start_window_manager || fail "openbox did not start"
-  fi
+  x11_start "$width" "$height" "$wm"
   GAME_DIR=$(mktemp -d)
   # GAME_FILES: files the game finds in its directory; GAME_ARGS: its command line.
   [ -z "${GAME_FILES:-}" ] || cp $GAME_FILES "$GAME_DIR/"
   (cd "$GAME_DIR" && exec env -u QT_QPA_PLATFORM SDL_AUDIODRIVER=dummy "$GAME_BIN" \
     ${GAME_ARGS:-} >"$ARTIFACTS/${GAME_TEST}_game.log" 2>&1) &
   GAME_PID=$!
-  wait_for 20 sh -c "xdotool search --onlyvisible --pid $GAME_PID" ||
-    fail "the game's window did not appear"
-  GAME_WID=$(xdotool search --onlyvisible --pid "$GAME_PID" | head -1)
+  GAME_WID=$(wait_window_of "$GAME_PID") || fail "the game's window did not appear"
   # Let the first paint reach the screen.
   sleep 1
 }
@@ -106,15 +62,10 @@ wait_game_exit() {
   GAME_PID=""
 }
 
-click() {
-  xdotool mousemove --sync "$1" "$2" click 1
-  sleep "${3:-0.4}"
-}
-
 # Saves a screenshot of the whole screen; prints its path.
 shot() {
   local file="$ARTIFACTS/${GAME_TEST}_$1.png"
-  import -window root "$file" || fail "screenshot failed"
+  screenshot "$file" || fail "screenshot failed"
   echo "$file"
 }
 
