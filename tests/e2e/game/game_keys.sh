@@ -71,4 +71,10 @@ sleep 1
 s=$(shot next_level)
 [ "$(yellow_pixels "$s" 242 279 "$DX" "$DY")" -lt 10 ] || fail "the dialog stays"
 game_running || fail "the game ended"
+# The main window has the keys again: the highlight moves.
+xdotool key Left
+sleep 0.4
+s2=$(shot moved)
+n=$(region_diff "$s" "$s2" 573 486 $BX $BY)
+[ "$n" -gt 50 ] && [ "$n" -lt 2000 ] || fail "the highlight did not move after the dialog ($n pixels)"
 note "passed"
