@@ -254,8 +254,6 @@ spill_and_enter() {  # name
   xdotool key Return
 }
 
-game_window_of() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -1; }
-
 # Two copies started in one directory, both before either saves: the second
 # copy's entry must not wipe out the first's.
 scenario_two_copies() {
@@ -264,9 +262,10 @@ scenario_two_copies() {
   players_file "$dir/Players.dat" 900 800 700 600 500 400 300 200 -10 -20
   start_game "$dir"
   first=$GAME_PID
+  at_exit "stop_pid $first"
   start_game "$dir"
   second=$GAME_PID
-  wait_for 20 game_window_of "$second" || fail "the second copy shows no window"
+  wait_window_of "$second" >/dev/null || fail "the second copy shows no window"
   note "two copies running: $first and $second"
 
   spill_and_enter "Basia"   # in the second copy, on top
@@ -415,11 +414,14 @@ scenario_killed_saves() {
   note "$left temporaries left by 30 kills"
   # What killed saves leave, in case the kills above hit none; and what looks
   # like it but must stay: a running process's, and another name.
-  sleep 0.1 & i=$!
+  sleep 0.1 &
+  i=$!
   wait "$i"
   : >"$dir/Players.dat.$i-0.tmp"
   : >"$dir/Start.ini.$i-1.tmp"
-  sleep 60 & live=$!
+  sleep 60 &
+  live=$!
+  at_exit "stop_pid $live"
   : >"$dir/Players.dat.$live-0.tmp"
   decoy="$dir/Players.dat.$i-0.tmp.keep"
   : >"$decoy"
