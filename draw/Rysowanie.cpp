@@ -116,12 +116,8 @@ constexpr std::array<WaterRun, 16> kWaterRuns{{
 }};
 // clang-format on
 
-TPieceCode LaidShape(TPieceCode piece) {
-  return piece >= pcFixedCross && piece <= pcFixedBendTopRight ? TPieceCode(piece - 15) : piece;
-}
-
 const WaterRun* FindWaterRun(TPieceCode piece, TDirection entry) {
-  const TPieceCode shape = LaidShape(piece);
+  const TPieceCode shape = LaidTwin(piece);
   for (const WaterRun& run : kWaterRuns)
     if (run.shape == shape && run.entry == entry) return &run;
   return nullptr;

@@ -17,38 +17,9 @@ TGameOutputs GameOutputs;
 
 namespace {
 
-// Open sides as bits, one per direction: the side at the top is the one water
-// leaves by when it flows up.
-constexpr unsigned SideBit(TDirection side) {
-  return 1u << side;
-}
-constexpr unsigned Top = SideBit(dirUp), Right = SideBit(dirRight), Bottom = SideBit(dirDown),
-                   Left = SideBit(dirLeft);
-
+// The sides that take water in: a source's pipe only lets it out.
 unsigned OpenSides(TPieceCode piece) {
-  // Indexed by the laid counterpart, 1 to 7.
-  static constexpr unsigned kLaid[8] = {0,
-                                        Left | Right | Top | Bottom,
-                                        Left | Right,
-                                        Top | Bottom,
-                                        Left | Bottom,
-                                        Left | Top,
-                                        Bottom | Right,
-                                        Top | Right};
-  if (piece >= pcCross && piece <= pcBendTopRight) return kLaid[piece];
-  if (piece >= pcFixedCross && piece <= pcFixedBendTopRight) return kLaid[piece - 15];
-  switch (piece) {
-    case pcOutletUp:
-      return Bottom;
-    case pcOutletRight:
-      return Left;
-    case pcOutletDown:
-      return Top;
-    case pcOutletLeft:
-      return Right;
-    default:
-      return 0;  // empty cells and sources take no water
-  }
+  return KindOf(piece) == TPieceKind::Source ? 0 : PipeSides(piece);
 }
 
 bool IsValidDirection(TDirection direction) {

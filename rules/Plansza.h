@@ -27,6 +27,58 @@ constexpr TPieceCode pcNone = 0, pcCross = 1, pcHorizontal = 2, pcVertical = 3,
                      pcFixedVertical = 18, pcFixedBendLeftBottom = 19, pcFixedBendLeftTop = 20,
                      pcFixedBendBottomRight = 21, pcFixedBendTopRight = 22;
 
+// What each piece code is, for the rules, the drawing, the art generator and
+// the tests alike.
+enum class TPieceKind : std::uint8_t { Empty, Laid, Source, Outlet, Fixed };
+
+constexpr TPieceKind KindOf(TPieceCode piece) {
+  if (piece >= pcCross && piece <= pcBendTopRight) return TPieceKind::Laid;
+  if (piece >= pcSourceDown && piece <= pcSourceRight) return TPieceKind::Source;
+  if (piece >= pcOutletUp && piece <= pcOutletLeft) return TPieceKind::Outlet;
+  if (piece >= pcFixedCross && piece <= pcFixedBendTopRight) return TPieceKind::Fixed;
+  return TPieceKind::Empty;
+}
+
+// A fixed piece's laid twin of the same shape (pcFixedCross: pcCross, ...);
+// any other piece is its own.
+constexpr TPieceCode LaidTwin(TPieceCode piece) {
+  return KindOf(piece) == TPieceKind::Fixed ? TPieceCode(piece - (pcFixedCross - pcCross)) : piece;
+}
+
+// Sides of a cell as bits, one per direction: the side at the top is the one
+// water leaves by when it flows up.
+using TSides = std::uint8_t;
+constexpr TSides SideBit(TDirection side) {
+  return TSides(1u << side);
+}
+constexpr TSides sdTop = SideBit(dirUp), sdRight = SideBit(dirRight), sdBottom = SideBit(dirDown),
+                 sdLeft = SideBit(dirLeft);
+
+// The sides a piece's pipe reaches, indexed by LaidTwin(piece): a source's
+// one side is where its water leaves, an outlet's where water comes in.
+inline constexpr TSides kPipeSides[pcOutletLeft + 1] = {
+    0,
+    sdLeft | sdRight | sdTop | sdBottom,  // pcCross
+    sdLeft | sdRight,                     // pcHorizontal
+    sdTop | sdBottom,                     // pcVertical
+    sdLeft | sdBottom,                    // pcBendLeftBottom
+    sdLeft | sdTop,                       // pcBendLeftTop
+    sdBottom | sdRight,                   // pcBendBottomRight
+    sdTop | sdRight,                      // pcBendTopRight
+    sdBottom,                             // pcSourceDown
+    sdLeft,                               // pcSourceLeft
+    sdTop,                                // pcSourceUp
+    sdRight,                              // pcSourceRight
+    sdBottom,                             // pcOutletUp
+    sdLeft,                               // pcOutletRight
+    sdTop,                                // pcOutletDown
+    sdRight,                              // pcOutletLeft
+};
+constexpr TSides PipeSides(TPieceCode piece) {
+  const TPieceCode twin = LaidTwin(piece);
+  return twin <= pcOutletLeft ? kPipeSides[twin] : 0;
+}
+
 struct TCell {
   std::uint8_t Free = 1;    // no set-up piece lies here
   std::uint8_t Locked = 0;  // the player may not lay a piece here

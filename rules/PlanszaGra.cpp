@@ -39,10 +39,6 @@ void ArmWater() {
   WaterArmed = true;
 }
 
-bool IsSource(TPieceCode piece) {
-  return piece >= pcSourceDown && piece <= pcSourceRight;
-}
-
 }  // namespace
 
 // --- Game control and countdown ------------------------------------------------------
@@ -126,7 +122,7 @@ void ClickCell(std::int32_t column, std::int32_t row) {
   if (!OnBoard({column, row})) return;
   TCell& cell = Board.Cell(column, row);
   if (cell.Locked == 1) {
-    if (!IsSource(cell.Piece)) {
+    if (KindOf(cell.Piece) != TPieceKind::Source) {
       GameOutputs.PlayGameSound(1);
     } else if (!Game.WaterFlowing) {
       ArmWater();

@@ -10,11 +10,13 @@
 #include <cmath>
 
 #include "Art.h"
+#include "rules/Plansza.h"
 
 namespace art {
 namespace {
 
-enum Side { kTop = 1, kRight = 2, kBottom = 4, kLeft = 8 };
+// The sides of a cell, as the rules number them.
+constexpr int kTop = sdTop, kRight = sdRight, kBottom = sdBottom, kLeft = sdLeft;
 
 constexpr double kPipeLeft = 11, kPipeRight = 30;  // vertical arm, columns 11..29
 constexpr double kPipeTop = 12, kPipeBottom = 31;  // horizontal arm, rows 12..30
@@ -127,35 +129,7 @@ std::optional<double> PipeAt(int code, double x, double y) {
 }
 
 int OpenSides(int code) {
-  switch (code) {
-    case 1:
-      return kTop | kRight | kBottom | kLeft;
-    case 2:
-      return kLeft | kRight;
-    case 3:
-      return kTop | kBottom;
-    case 4:
-      return kLeft | kBottom;
-    case 5:
-      return kLeft | kTop;
-    case 6:
-      return kBottom | kRight;
-    case 7:
-      return kTop | kRight;
-    case 8:
-    case 12:
-      return kBottom;
-    case 9:
-    case 13:
-      return kLeft;
-    case 10:
-    case 14:
-      return kTop;
-    case 11:
-    case 15:
-      return kRight;
-  }
-  return 0;
+  return PipeSides(TPieceCode(code));
 }
 
 // A stub from the body in the cell's middle to one side.

@@ -15,17 +15,10 @@ struct TState {
   TDirection Direction = 0;
 };
 
-bool IsSource(TPieceCode piece) {
-  return piece >= pcSourceDown && piece <= pcSourceRight;
-}
-bool IsFixed(TPieceCode piece) {
-  return piece >= pcFixedCross && piece <= pcFixedBendTopRight;
-}
-
 std::optional<TPosition> FindSource() {
   for (int c = 1; c <= BoardColumns; ++c)
     for (int r = 1; r <= BoardRows; ++r)
-      if (IsSource(Board.Cell(c, r).Piece)) return TPosition{c, r};
+      if (KindOf(Board.Cell(c, r).Piece) == TPieceKind::Source) return TPosition{c, r};
   return std::nullopt;
 }
 
@@ -42,7 +35,7 @@ std::vector<TState> Moves(const TState& from) {
   if (!OnBoard(next)) return moves;
   const TCell& cell = Board.Cell(next.Column, next.Row);
   if (cell.Locked) {
-    if (IsFixed(cell.Piece)) {
+    if (KindOf(cell.Piece) == TPieceKind::Fixed) {
       const TDirection out = ExitDirection(cell.Piece, from.Direction);
       if (out) moves.push_back({next, out});
     }

@@ -53,16 +53,6 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-bool IsSource(TPieceCode p) {
-  return p >= pcSourceDown && p <= pcSourceRight;
-}
-bool IsOutlet(TPieceCode p) {
-  return p >= pcOutletUp && p <= pcOutletLeft;
-}
-bool IsFixed(TPieceCode p) {
-  return p >= pcFixedCross && p <= pcFixedBendTopRight;
-}
-
 // What the rules reported during the level in play.
 struct TLevelLog {
   std::int32_t StartBanked = 0;
@@ -221,10 +211,11 @@ class Soak : public ::testing::Test {
     for (int c = 1; c <= BoardColumns; ++c) {
       for (int r = 1; r <= BoardRows; ++r) {
         const TCell& cell = Board.Cell(c, r);
-        sources += IsSource(cell.Piece);
-        outlets += IsOutlet(cell.Piece);
-        fixed += IsFixed(cell.Piece);
-        if (IsFixed(cell.Piece)) Expect(cell.Locked && !cell.Free, "a fixed piece is not locked");
+        sources += KindOf(cell.Piece) == TPieceKind::Source;
+        outlets += KindOf(cell.Piece) == TPieceKind::Outlet;
+        fixed += KindOf(cell.Piece) == TPieceKind::Fixed;
+        if (KindOf(cell.Piece) == TPieceKind::Fixed)
+          Expect(cell.Locked && !cell.Free, "a fixed piece is not locked");
       }
     }
     reach_.MostFixed = std::max(reach_.MostFixed, fixed);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "draw/Zasoby.h"
+#include "rules/Plansza.h"
 #include "tests/unit/assets/AssetsEnvironment.h"
 
 namespace {
@@ -29,48 +30,16 @@ struct Box {
   int left, top, right, bottom;  // all included
 };
 
-enum Side { kTop = 1, kRight = 2, kBottom = 4, kLeft = 8 };
+constexpr int kTop = sdTop, kRight = sdRight, kBottom = sdBottom, kLeft = sdLeft;
 
 // Where the water runs of the board drawing land in a cell: the centre square
 // and, for each open side, the arm from the cell's edge to it.
 constexpr Box kCentre{14, 15, 26, 27};
 constexpr Box kArm[] = {{14, 3, 26, 14}, {27, 15, 40, 27}, {14, 28, 26, 41}, {2, 15, 13, 27}};
-constexpr Side kSides[] = {kTop, kRight, kBottom, kLeft};
+constexpr int kSides[] = {kTop, kRight, kBottom, kLeft};
 // A pixel on each side's arm and well clear of the centre, for telling open from
 // closed sides.
 constexpr int kProbe[][2] = {{20, 6}, {37, 21}, {20, 38}, {6, 21}};
-
-int OpenSides(int piece) {
-  switch (piece) {
-    case 1:
-      return kTop | kRight | kBottom | kLeft;
-    case 2:
-      return kLeft | kRight;
-    case 3:
-      return kTop | kBottom;
-    case 4:
-      return kLeft | kBottom;
-    case 5:
-      return kLeft | kTop;
-    case 6:
-      return kBottom | kRight;
-    case 7:
-      return kTop | kRight;
-    case 8:
-    case 12:
-      return kBottom;
-    case 9:
-    case 13:
-      return kLeft;
-    case 10:
-    case 14:
-      return kTop;
-    case 11:
-    case 15:
-      return kRight;
-  }
-  return 0;
-}
 
 struct Sheet {
   const char* name;
@@ -122,7 +91,7 @@ TEST_F(WorkingBitmaps, WaterOfEveryRunFallsInsideThePipe) {
       SCOPED_TRACE((sheet == FixedSheet.get() ? "fixed piece " : "piece ") + std::to_string(piece));
       std::vector<Box> water{kCentre};
       for (int s = 0; s < 4; ++s)
-        if (OpenSides(piece) & kSides[s]) water.push_back(kArm[s]);
+        if (PipeSides(TPieceCode(piece)) & kSides[s]) water.push_back(kArm[s]);
       int misses = 0;
       for (const Box& b : water)
         for (int y = b.top; y <= b.bottom; ++y)
@@ -140,7 +109,7 @@ TEST_F(WorkingBitmaps, PiecesReachExactlyTheirOpenSides) {
   for (int piece = 1; piece <= 15; ++piece) {
     for (int s = 0; s < 4; ++s) {
       const TColor c = At(*PieceSheet, 45 * (piece - 1) + kProbe[s][0], kProbe[s][1]);
-      const bool open = OpenSides(piece) & kSides[s];
+      const bool open = PipeSides(TPieceCode(piece)) & kSides[s];
       EXPECT_EQ(ChannelDistance(c, kFieldGrey) > 20, open) << "piece " << piece << " side " << s;
     }
   }
@@ -177,7 +146,7 @@ TEST_F(WorkingBitmaps, FloodedEndsShowWaterInTheirStubAndTheDrainsInTheirHole) {
   for (int k = 0; k < 8; ++k) {
     const int piece = 8 + k;
     for (int s = 0; s < 4; ++s) {
-      if (!(OpenSides(piece) & kSides[s])) continue;
+      if (!(PipeSides(TPieceCode(piece)) & kSides[s])) continue;
       const int x = kProbe[s][0], y = kProbe[s][1];
       EXPECT_TRUE(IsWater(At(*FloodedSheet, 45 * k + x, y))) << "flooded " << piece;
       EXPECT_FALSE(IsWater(At(*PieceSheet, 45 * (piece - 1) + x, y))) << "dry " << piece;
