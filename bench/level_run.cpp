@@ -35,7 +35,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr TPosition SourceAt{1, 1};
-constexpr int CellPixels = 44;
 // Long enough for the window to be mapped and painted before the level starts.
 constexpr int StartDelayMs = 1500;
 constexpr int SourceClickDelayMs = 500;
@@ -167,9 +166,9 @@ void StartLevel(int rows) {
   FGlowny->LNowaGraClick();
   LayPipe(rows);
   ScheduleAt(SourceClickDelayMs, [] {
-    const int middle = CellPixels / 2;
-    FGlowny->ImPlanszaMouseDown(mbLeft, (SourceAt.Column - 1) * CellPixels + middle,
-                                (SourceAt.Row - 1) * CellPixels + middle);
+    const int middle = BoardPitch / 2;
+    FGlowny->ImPlanszaMouseDown(mbLeft, (SourceAt.Column - 1) * BoardPitch + middle,
+                                (SourceAt.Row - 1) * BoardPitch + middle);
   });
 }
 

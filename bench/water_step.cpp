@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
   auto background = std::make_unique<TImage>(form.get());
   background->SetBounds(0, 0, 860, 630);
   auto board = std::make_unique<TImage>(form.get());
-  board->SetBounds(217, 83, 573, 486);
+  board->SetBounds(PlaceBoard.FullLeft, PlaceBoard.FullTop, BoardWidth, BoardHeight);
   ImTlo = background.get();
   ImPlansza = board.get();
   form->Show();

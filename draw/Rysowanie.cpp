@@ -19,7 +19,7 @@ std::int32_t LayoutShiftX = 0;
 std::int32_t LayoutShiftY = 0;
 std::int32_t BoardOriginX = 1;
 std::int32_t BoardOriginY = 1;
-std::int32_t CellPitch = 44;
+std::int32_t CellPitch = BoardPitch;
 std::int32_t WaterStepDelay = 50;
 
 TPoint CellCorner(int c, int r) {
@@ -29,8 +29,8 @@ TPoint CellCorner(int c, int r) {
 namespace {
 
 constexpr int kCellSize = CellSize;
-constexpr int kBoardWidth = 573;
-constexpr int kBoardHeight = 486;
+constexpr int kBoardWidth = BoardWidth;
+constexpr int kBoardHeight = BoardHeight;
 
 // Every piece picture goes through the one scratch bitmap, so a click that
 // lays a piece while the water runs never allocates.

@@ -21,12 +21,47 @@ extern TShape* ShKursor;
 extern TPanel* PPauza;
 extern TImage* ImPauza;
 
+// --- The main window's layout: the one home of its pixel places ---------------
+// The background panel: 860 x 630 in the full layout, 800 x 572 in the compact
+// one, which shows the same picture shifted by (-30, -43) and lies 3 pixels
+// lower than centred.
+constexpr std::int32_t FullWidth = 860, FullHeight = 630;
+constexpr std::int32_t CompactWidth = 800, CompactHeight = 572, CompactExtraTop = 3;
+constexpr std::int32_t CompactPictureShiftX = 30, CompactPictureShiftY = 43;
+// The layout shifts (LayoutShiftX, LayoutShiftY) of the compact layout.
+constexpr std::int32_t CompactShiftX = 30, CompactShiftY = 44;
+constexpr std::int32_t BoardWidth = 573, BoardHeight = 486;
+
+// Left and top of a control on the background panel in either layout. The
+// compact places are the full ones less the layout shifts, except LPomoc's left
+// and the tops of PWynik and PPlansza, which the compact background needs. A
+// left of NoLeft is not placed by the layout (the score places PWynik itself).
+struct TPlace {
+  std::int32_t FullLeft, FullTop, CompactLeft, CompactTop;
+};
+constexpr std::int32_t NoLeft = -1;
+constexpr TPlace PlaceClose{.FullLeft = 748, .FullTop = 48, .CompactLeft = 718, .CompactTop = 4};
+constexpr TPlace PlaceMinimize{.FullLeft = 731, .FullTop = 48, .CompactLeft = 701, .CompactTop = 4};
+constexpr TPlace PlaceHelp{.FullLeft = 716, .FullTop = 48, .CompactLeft = 684, .CompactTop = 4};
+constexpr TPlace PlaceNewGame{.FullLeft = 91, .FullTop = 104, .CompactLeft = 61, .CompactTop = 60};
+constexpr TPlace PlaceStatistics{
+    .FullLeft = 91, .FullTop = 127, .CompactLeft = 61, .CompactTop = 83};
+constexpr TPlace PlaceAbout{.FullLeft = 91, .FullTop = 156, .CompactLeft = 61, .CompactTop = 112};
+constexpr TPlace PlaceScore{
+    .FullLeft = NoLeft, .FullTop = 200, .CompactLeft = NoLeft, .CompactTop = 157};
+constexpr TPlace PlaceBoard{.FullLeft = 217, .FullTop = 83, .CompactLeft = 187, .CompactTop = 40};
+constexpr TPlace PlaceQueue{.FullLeft = 67, .FullTop = 270, .CompactLeft = 37, .CompactTop = 226};
+// The place in the full layout, as a point.
+constexpr TPoint FullPlace(const TPlace& place) {
+  return {place.FullLeft, place.FullTop};
+}
+
 // Layout values, set by the main window's layout; read here.
-extern std::int32_t LayoutShiftX;  // 0 full, 30 compact
-extern std::int32_t LayoutShiftY;  // 0 full, 44 compact
+extern std::int32_t LayoutShiftX;  // 0 full, CompactShiftX compact
+extern std::int32_t LayoutShiftY;  // 0 full, CompactShiftY compact
 extern std::int32_t BoardOriginX;  // 1
 extern std::int32_t BoardOriginY;  // 1
-extern std::int32_t CellPitch;     // 44
+extern std::int32_t CellPitch;     // BoardPitch
 // Pause after each drawn strip of water, in ms (50).
 extern std::int32_t WaterStepDelay;
 

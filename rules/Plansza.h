@@ -165,6 +165,10 @@ bool WaterPendingOrRunning();
 
 // --- Placement ----------------------------------------------------------------------
 
+// The board image's cells as a press finds them: BoardPitch pixels apart, the
+// first one BoardPressOffset pixels in from the image's corner.
+constexpr std::int32_t BoardPitch = 44;
+constexpr std::int32_t BoardPressOffset = 2;
 // The cell under a press at pixel (x, y) of the board image.
 TPosition PressToCell(int x, int y);
 // The main window's board press: hides the board cursor, remembers the cell

@@ -101,7 +101,7 @@ void StartWater() {
 // --- Placement ----------------------------------------------------------------------
 
 TPosition PressToCell(int x, int y) {
-  return {(x - 2) / 44 + 1, (y - 2) / 44 + 1};
+  return {(x - BoardPressOffset) / BoardPitch + 1, (y - BoardPressOffset) / BoardPitch + 1};
 }
 
 void BoardPress(int x, int y) {

@@ -20,20 +20,11 @@ TFGlowny* FGlowny = nullptr;
 
 namespace {
 
-constexpr int FullWidth = 860;
-constexpr int FullHeight = 630;
-constexpr int CompactWidth = 800;
-constexpr int CompactHeight = 572;
-constexpr int CompactExtraTop = 3;
 constexpr int TileSize = 100;
 
-// Left and top of a control in PTlo; a left of NoLeft leaves the left alone
-// (the score display places PWynik sideways itself).
-constexpr int NoLeft = -1;
 struct TPlacement {
   TControl* Control;
-  int FullLeft, FullTop;
-  int CompactLeft, CompactTop;
+  TPlace Place;
 };
 
 constexpr int MostZoomOnTop = 4;
@@ -83,13 +74,13 @@ void TFGlowny::CreateControls() {
   ImWynik.SetBounds(0, 0, 125, 37);
   PKolejne.SetBounds(0, 0, 110, 115);
   ImKolejne.SetBounds(0, 0, 110, 115);
-  PPlansza.SetBounds(0, 0, 573, 486);
-  ImPlansza.SetBounds(0, 0, 573, 486);
+  PPlansza.SetBounds(0, 0, BoardWidth, BoardHeight);
+  ImPlansza.SetBounds(0, 0, BoardWidth, BoardHeight);
   ShKursorRamka.Hide();
   ShKursor.Hide();
-  PPauza.SetBounds(0, 0, 573, 486);
+  PPauza.SetBounds(0, 0, BoardWidth, BoardHeight);
   PPauza.Hide();
-  ImPauza.SetBounds(0, 0, 573, 486);
+  ImPauza.SetBounds(0, 0, BoardWidth, BoardHeight);
 }
 
 void TFGlowny::ConnectEvents() {
@@ -160,7 +151,7 @@ void TFGlowny::PrepareMainWindow() {
   DrawEmptyBoard();
   DrawQueuePanel();
   LoadAssets();
-  CellPitch = 44;
+  CellPitch = BoardPitch;
   if (StartOptions.Seed)
     RandSeed(*StartOptions.Seed);
   else
@@ -186,21 +177,18 @@ void TFGlowny::ApplyLayout() {
 }
 
 void TFGlowny::PlaceControls(bool compact) {
-  LayoutShiftX = compact ? 30 : 0;
-  LayoutShiftY = compact ? 44 : 0;
-  // The compact places are the full ones less the shifts, except LPomoc's left
-  // and the tops of PWynik and PPlansza, which the compact background needs.
+  LayoutShiftX = compact ? CompactShiftX : 0;
+  LayoutShiftY = compact ? CompactShiftY : 0;
   const TPlacement placements[] = {
-      {&LClose, 748, 48, 718, 4},          {&LMinimize, 731, 48, 701, 4},
-      {&LPomoc, 716, 48, 684, 4},          {&LNowaGra, 91, 104, 61, 60},
-      {&LStatystyka, 91, 127, 61, 83},     {&LAbout, 91, 156, 61, 112},
-      {&PWynik, NoLeft, 200, NoLeft, 157}, {&PPlansza, 217, 83, 187, 40},
-      {&PKolejne, 67, 270, 37, 226},       {&PPauza, 217, 83, 187, 40},
+      {&LClose, PlaceClose},     {&LMinimize, PlaceMinimize},     {&LPomoc, PlaceHelp},
+      {&LNowaGra, PlaceNewGame}, {&LStatystyka, PlaceStatistics}, {&LAbout, PlaceAbout},
+      {&PWynik, PlaceScore},     {&PPlansza, PlaceBoard},         {&PKolejne, PlaceQueue},
+      {&PPauza, PlaceBoard},
   };
-  for (const TPlacement& p : placements) {
-    const int left = compact ? p.CompactLeft : p.FullLeft;
-    if (left != NoLeft) p.Control->SetLeft(left);
-    p.Control->SetTop(compact ? p.CompactTop : p.FullTop);
+  for (const auto& [control, place] : placements) {
+    const int left = compact ? place.CompactLeft : place.FullLeft;
+    if (left != NoLeft) control->SetLeft(left);
+    control->SetTop(compact ? place.CompactTop : place.FullTop);
   }
   BoardOriginX = 1;
   BoardOriginY = 1;
@@ -221,7 +209,7 @@ void TFGlowny::DrawMainBackground() {
   TBitmap background(FullWidth, FullHeight);
   LoadJpegPicture("TloRurmistrz", background);
   if (CompactLayout()) {
-    ImTlo.Canvas().Draw(-30, -43, background);
+    ImTlo.Canvas().Draw(-CompactPictureShiftX, -CompactPictureShiftY, background);
   } else {
     ImTlo.Canvas().Draw(0, 0, background);
   }

@@ -13,7 +13,7 @@ TPoint Middle(const TControl& control) {
 }
 
 TPoint CellMiddle(int column, int row) {
-  return {2 + 44 * (column - 1) + 22, 2 + 44 * (row - 1) + 22};
+  return {PressX(column), PressY(row)};
 }
 
 // Gives up after this much virtual time, so that a loop waiting for the action
@@ -129,8 +129,8 @@ void GameWindows::BuildBoard(TPosition source, TPieceCode sourcePiece, TPosition
 }
 
 ::testing::AssertionResult CellShowsFrame(int column, int row, const TBitmap& sheet, int frame) {
-  return SameBlock(FGlowny->ImPlansza.Canvas(), 44 * (column - 1), 44 * (row - 1), sheet.Canvas(),
-                   45 * frame, 0, 45, 45);
+  return SameBlock(FGlowny->ImPlansza.Canvas(), CellCorner(column, row).X,
+                   CellCorner(column, row).Y, sheet.Canvas(), 45 * frame, 0, 45, 45);
 }
 
 std::vector<TPosition> CellsWithPieces(TPieceCode from, TPieceCode to) {

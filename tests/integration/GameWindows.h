@@ -21,6 +21,7 @@
 #include "runtime/Runtime.h"
 #include "store/Gracze.h"
 #include "store/Ustawienia.h"
+#include "tests/support/BoardPoints.h"
 #include "tests/support/Pixels.h"
 #include "tests/support/TestInput.h"
 #include "ui/GlownyU.h"
@@ -71,7 +72,7 @@ class GameWindows : public ::testing::Test {
 // --- Pictures --------------------------------------------------------------------
 
 // The board image's cell as the 45 x 45 frame of a sheet (the cell's corner is
-// at 44 * (column - 1), 44 * (row - 1)).
+// CellCorner(column, row)).
 ::testing::AssertionResult CellShowsFrame(int column, int row, const TBitmap& sheet, int frame);
 
 // The cells holding a set-up piece of the given range of codes.

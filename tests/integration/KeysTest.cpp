@@ -74,7 +74,8 @@ void KeepClosing() {
 // The water's pieces on the board image: strips of the horizontal run drawn in
 // a cell, counted from its left.
 int StripsIn(TPosition cell) {
-  const int x = 44 * (cell.Column - 1), y = 44 * (cell.Row - 1);
+  const TPoint corner = CellCorner(cell.Column, cell.Row);
+  const int x = corner.X, y = corner.Y;
   int strips = 0;
   while (strips < 13 && SameBlock(FGlowny->ImPlansza.Canvas(), x + 2 + 3 * strips, y + 15,
                                   WaterHorizontal->Canvas(), 0, 0, 3, 13))
@@ -418,16 +419,17 @@ TEST_F(KeysTest, TheHighlightNeverChangesTheBoardPicture) {
       while (Game.CursorCell.Row != cell.Row) Key(vkDown);
       TBitmap shot;
       FGlowny->Grab(shot);
-      const TPoint corner =
-          FGlowny->ImPlansza.ClientToScreen({44 * (cell.Column - 1), 44 * (cell.Row - 1)});
+      const TPoint corner = FGlowny->ImPlansza.ClientToScreen(CellCorner(cell.Column, cell.Row));
       const TPoint window = FGlowny->ClientToScreen({0, 0});
       const int x = corner.X - window.X, y = corner.Y - window.Y;
       EXPECT_EQ(shot.Canvas().Pixel(x, y + 20), clBlack) << cell.Column << "," << cell.Row;
       EXPECT_EQ(shot.Canvas().Pixel(x + 2, y + 20), RGBColor(255, 140, 0));
       EXPECT_EQ(shot.Canvas().Pixel(x + 42, y + 5), RGBColor(255, 140, 0));
       EXPECT_TRUE(SameBlock(shot.Canvas(), x + 4, y + 4, FGlowny->ImPlansza.Canvas(),
-                            44 * (cell.Column - 1) + 4, 44 * (cell.Row - 1) + 4, 37, 37));
-      EXPECT_TRUE(SameBlock(FGlowny->ImPlansza.Canvas(), 0, 0, before->Canvas(), 0, 0, 573, 486));
+                            CellCorner(cell.Column, cell.Row).X + 4,
+                            CellCorner(cell.Column, cell.Row).Y + 4, 37, 37));
+      EXPECT_TRUE(SameBlock(FGlowny->ImPlansza.Canvas(), 0, 0, before->Canvas(), 0, 0, BoardWidth,
+                            BoardHeight));
     }
   }
 }

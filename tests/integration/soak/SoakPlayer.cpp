@@ -5,10 +5,10 @@
 #include <deque>
 #include <optional>
 
-namespace {
+#include "draw/Rysowanie.h"
+#include "tests/support/BoardPoints.h"
 
-constexpr int kPitch = 44;
-constexpr int kFirstPixel = 2;
+namespace {
 
 struct TState {
   TPosition Head;
@@ -136,9 +136,9 @@ bool PipeCellDone(const TPipeCell& cell) {
 }
 
 int PixelOfColumn(int column, TSoakRandom& random) {
-  return std::min(572, kFirstPixel + (column - 1) * kPitch + random.Below(kPitch));
+  return std::min(BoardWidth - 1, PressX(column, random.Below(BoardPitch)));
 }
 
 int PixelOfRow(int row, TSoakRandom& random) {
-  return std::min(485, kFirstPixel + (row - 1) * kPitch + random.Below(kPitch));
+  return std::min(BoardHeight - 1, PressY(row, random.Below(BoardPitch)));
 }

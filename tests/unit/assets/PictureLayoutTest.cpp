@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "draw/Rysowanie.h"
 #include "draw/Zasoby.h"
 #include "tests/support/Pixels.h"
 #include "tests/unit/assets/AssetsEnvironment.h"
@@ -76,8 +77,9 @@ TEST(MainBackground, GaugeSlotIsOutlinedAndEmpty) {
 
 TEST(MainBackground, QueueSquaresAndBoardFieldMatchTheirOwnPictures) {
   const auto bg = Picture("TloRurmistrz", 860, 630);
-  EXPECT_LE(MeanDistance(*bg, {67, 270}, *Picture("Kolejne", 110, 115)), 4.0);
-  EXPECT_LE(MeanDistance(*bg, {217, 83}, *Picture("Plansza", 573, 486)), 4.0);
+  EXPECT_LE(MeanDistance(*bg, FullPlace(PlaceQueue), *Picture("Kolejne", 110, 115)), 4.0);
+  EXPECT_LE(MeanDistance(*bg, FullPlace(PlaceBoard), *Picture("Plansza", BoardWidth, BoardHeight)),
+            4.0);
 }
 
 TEST(MainBackground, CaptionButtonsLieUnderTheirLabels) {

@@ -20,7 +20,7 @@ struct Box {
 constexpr Box kCentre{14, 15, 26, 27};
 
 TPoint Corner(int c, int r) {
-  return {(c - 1) * 44, (r - 1) * 44};
+  return {(c - 1) * BoardPitch, (r - 1) * BoardPitch};
 }
 
 // What the board showed at one pumping of events.

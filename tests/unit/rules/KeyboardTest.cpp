@@ -4,6 +4,7 @@
 
 #include "Recorder.h"
 #include "runtime/Runtime.h"
+#include "tests/support/BoardPoints.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ TEST_F(RulesTest, SpaceOnTheCursorIsTheMousePressOnItsCell) {
                {2, 3}};
     for (const TPosition cell : cells) {
       if (!keys) {
-        BoardPress(2 + 44 * (cell.Column - 1) + 10, 2 + 44 * (cell.Row - 1) + 10);
+        BoardPress(PressX(cell.Column, 10), PressY(cell.Row, 10));
         continue;
       }
       // From wherever it stands, arrows to the cell, then Space.

@@ -3,6 +3,7 @@
 #include "runtime/Runtime.h"
 #include "store/Gracze.h"
 #include "store/Ustawienia.h"
+#include "tests/support/BoardPoints.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ Lines Concat(Lines a, const Lines& b) {
 
 // Pixel inside a cell of the board picture.
 int PixelOf(int cell) {
-  return 2 + (cell - 1) * 44 + 20;
+  return PressX(cell, 20);
 }
 
 }  // namespace
