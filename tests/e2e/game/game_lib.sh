@@ -43,6 +43,8 @@ game_stop() {
 game_start() {
   local width=$1 height=$2 wm=${3:-}
   x11_start "$width" "$height" "$wm"
+  # GAME_X_SETUP: a command run on the new display before the game starts.
+  [ -z "${GAME_X_SETUP:-}" ] || $GAME_X_SETUP || fail "could not run $GAME_X_SETUP"
   GAME_DIR=$(mktemp -d)
   # GAME_FILES: files the game finds in its directory; GAME_ARGS: its command line.
   [ -z "${GAME_FILES:-}" ] || cp $GAME_FILES "$GAME_DIR/"

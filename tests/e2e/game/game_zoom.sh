@@ -6,7 +6,8 @@
 # the start, the top ten, each help page, a new game and a laid piece. On the
 # large screens every click lands on the last screen pixel of its game pixel,
 # the top ten is dragged by screen pixels that are no multiple of k, and a
-# nickname is typed. Last, --scale overrides the choice.
+# nickname is typed. Last, --scale overrides the choice, and a desktop scale of
+# 150 % counts as 2.
 GAME_TEST=zoom
 source "$(dirname "$0")/game_lib.sh"
 
@@ -181,14 +182,25 @@ for case in "800 600 1600 1200 2" "1280 720 2560 1440 2" "1280 720 3840 2160 3";
   compare_with_small
 done
 
-# --scale 2 on the screen that would take 3: the full layout on 1920 x 1080
-# game pixels, each a 2 x 2 block.
+# The full layout on 1920 x 1080 game pixels, each a 2 x 2 block, on the
+# 3840 x 2160 screen that would take 3 by itself.
+expect_zoom_2() {
+  local what=$1 s
+  s=$(shot "$2")
+  sample_blocks "$s" "$ARTIFACTS/zoom_$2_sampled.png" 1920 1080 || fail "$what: not whole blocks"
+  s="$ARTIFACTS/zoom_$2_sampled.png"
+  expect_picture "$what: title bar" "$s" 500 30 $PX $PY TloRurmistrz.jpg
+  expect_picture "$what: empty board" "$s" 573 486 $((PX + 217)) $((PY + 83)) Plansza.jpg
+}
 ZOOM=2 FULL_W=1920 FULL_H=1080
 layout
 GAME_ARGS="--scale 2" game_start 3840 2160 wm
-s=$(shot scale_2)
-sample_blocks "$s" "$ARTIFACTS/zoom_scale_2_sampled.png" 1920 1080 || fail "--scale 2: not whole blocks"
-s="$ARTIFACTS/zoom_scale_2_sampled.png"
-expect_picture "--scale 2: title bar" "$s" 500 30 $PX $PY TloRurmistrz.jpg
-expect_picture "--scale 2: empty board" "$s" 573 486 $((PX + 217)) $((PY + 83)) Plansza.jpg
+expect_zoom_2 "--scale 2" scale_2
+game_stop
+
+# A desktop at 150 %: the X resource Xft.dpi 144 rounds to 2, and 3840 x 2160
+# has no room for another whole zoom on top (4 would leave 960 x 540).
+GAME_X_SETUP="xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER Xft.dpi:144" \
+  game_start 3840 2160 wm
+expect_zoom_2 "Xft.dpi 144" dpi_144
 note "passed"
