@@ -41,15 +41,26 @@ game_stop() {
 }
 
 game_start() {
+  start_display "$@"
+  start_game
+}
+
+# A private X server of the given size, with openbox when the third word is wm.
+start_display() {
   local width=$1 height=$2 wm=${3:-}
   x11_start "$width" "$height" "$wm"
   # GAME_X_SETUP: a command run on the new display before the game starts.
   [ -z "${GAME_X_SETUP:-}" ] || $GAME_X_SETUP || fail "could not run $GAME_X_SETUP"
+}
+
+# The game in a new empty directory. GAME_FILES: files the game finds in its
+# directory; GAME_ARGS: its command line; GAME_ENV: its sound driver settings
+# (SDL's dummy driver unless given).
+start_game() {
   GAME_DIR=$(mktemp -d)
-  # GAME_FILES: files the game finds in its directory; GAME_ARGS: its command line.
   [ -z "${GAME_FILES:-}" ] || cp $GAME_FILES "$GAME_DIR/"
-  (cd "$GAME_DIR" && exec env -u QT_QPA_PLATFORM SDL_AUDIODRIVER=dummy "$GAME_BIN" \
-    ${GAME_ARGS:-} >"$ARTIFACTS/${GAME_TEST}_game.log" 2>&1) &
+  (cd "$GAME_DIR" && exec env -u QT_QPA_PLATFORM ${GAME_ENV:-SDL_AUDIODRIVER=dummy} "$GAME_BIN" \
+    ${GAME_ARGS:-} >"$ARTIFACTS/${GAME_TEST}_game.log" 2>"$ARTIFACTS/${GAME_TEST}_game.err") &
   GAME_PID=$!
   GAME_WID=$(wait_window_of "$GAME_PID") || fail "the game's window did not appear"
   # Let the first paint reach the screen.
