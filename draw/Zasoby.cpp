@@ -3,6 +3,7 @@
 #include "draw/Zasoby.h"
 
 #include "platform/System.h"
+#include "rules/Plansza.h"
 #include "store/Ustawienia.h"
 
 std::unique_ptr<TBitmap> PieceSheet;
@@ -74,16 +75,16 @@ void FreeAssets() {
   DigitSheet.reset();
 }
 
-void PlayGameSound(std::int32_t code) {
-  if (SoundOn != 1) return;
+void PlayGameSound(TGameSound code) {
+  if (SoundOn != sndOn) return;
   switch (code) {
-    case 1:
+    case gsZrzarte:
       PlayWaveResource("Zrzarte");
       break;
-    case 2:
+    case gsKomplet:
       PlayWaveResource("Komplet");
       break;
-    case 3:
+    case gsKoniecGry:
       PlayWaveResource("KoniecGry");
       break;
     default:

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/Graphics.h"
+#include "rules/Plansza.h"
 
 // Working bitmaps, alive from LoadAssets to FreeAssets. Only PieceScratch is
 // written to after loading.
@@ -26,6 +27,7 @@ extern std::unique_ptr<TBitmap> DigitSheet;       // 250 x 37, "Cyfry"
 void LoadJpegPicture(const std::string& name, TBitmap& bitmap);
 void LoadAssets();
 void FreeAssets();
-// 1 "Zrzarte", 2 "Komplet", 3 "KoniecGry"; nothing unless SoundOn is exactly 1,
-// nothing for other codes. Asynchronous; cuts off the sound before.
-void PlayGameSound(std::int32_t code);
+// gsZrzarte "Zrzarte", gsKomplet "Komplet", gsKoniecGry "KoniecGry" (rules/Plansza.h);
+// nothing unless SoundOn is sndOn, nothing for other codes. Asynchronous; cuts
+// off the sound before.
+void PlayGameSound(TGameSound code);

@@ -12,7 +12,7 @@
 #include "platform/Graphics.h"
 #include "platform/Timer.h"
 
-enum TMouseButton { mbLeft, mbRight, mbMiddle };
+enum TMouseButton : std::uint8_t { mbLeft, mbRight, mbMiddle };
 
 // Button and position in the control's own pixels.
 using TMouseEvent = std::function<void(TMouseButton button, int x, int y)>;

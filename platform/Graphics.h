@@ -53,7 +53,7 @@ struct TFont {
 
 class TBitmap;
 
-enum TBrushStyle { bsSolid, bsClear };
+enum TBrushStyle : std::uint8_t { bsSolid, bsClear };
 struct TBrush {
   TColor Color = clWhite;
   TBrushStyle Style = bsSolid;
@@ -134,7 +134,7 @@ class TBitmap {
 // --- Built-in resources ---------------------------------------------------------
 // Resources are embedded at build time and found by name without regard to
 // letter case. The kind is part of the key: a picture and a sound may share a name.
-enum TResourceKind { RT_RCDATA, RT_BITMAP, RT_WAVE, RT_ICON };
+enum TResourceKind : std::uint8_t { RT_RCDATA, RT_BITMAP, RT_WAVE, RT_ICON };
 
 // Bytes of a built-in resource; raises EResNotFound ("Resource <name> not found").
 std::span<const std::uint8_t> FindResourceData(const std::string& name, TResourceKind kind);

@@ -29,7 +29,7 @@ namespace {
 constexpr int kRate = 22050;
 constexpr int kQuietBeforeClosing = 3000;  // ms
 // Unknown until the first opening; a machine where that fails plays silently.
-enum class Device { Unknown, Absent, Present } known = Device::Unknown;
+enum class Device : std::uint8_t { Unknown, Absent, Present } known = Device::Unknown;
 SDL_AudioDeviceID device = 0;
 QTimer* closer = nullptr;
 std::function<void(const std::string&)> soundSink;

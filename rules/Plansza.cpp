@@ -140,8 +140,8 @@ namespace {
 
 void PutSetUpPiece(TPosition position, TPieceCode piece) {
   TCell& cell = Board.Cell(position.Column, position.Row);
-  cell.Free = 0;
-  cell.Locked = 1;
+  cell.Free = cfNo;
+  cell.Locked = cfYes;
   cell.Piece = piece;
 }
 
@@ -175,7 +175,7 @@ void PlaceFixedPieces() {
 void PlaceFixedPiece() {
   const TPieceCode piece = RandomFixedPiece();
   TPosition at = RandomPosition();
-  while (Board.Cell(at.Column, at.Row).Free == 0) at = RandomPosition();
+  while (Board.Cell(at.Column, at.Row).Free == cfNo) at = RandomPosition();
   PutSetUpPiece(at, piece);
   GameOutputs.DrawFixedPiece(at.Column, at.Row, piece);
 }

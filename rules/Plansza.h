@@ -79,9 +79,13 @@ constexpr TSides PipeSides(TPieceCode piece) {
   return twin <= pcOutletLeft ? kPipeSides[twin] : 0;
 }
 
+// A cell's flags are bytes holding one of these.
+using TCellFlag = std::uint8_t;
+constexpr TCellFlag cfNo = 0, cfYes = 1;
+
 struct TCell {
-  std::uint8_t Free = 1;    // no set-up piece lies here
-  std::uint8_t Locked = 0;  // the player may not lay a piece here
+  TCellFlag Free = cfYes;   // no set-up piece lies here
+  TCellFlag Locked = cfNo;  // the player may not lay a piece here
   TPieceCode Piece = pcNone;
 };
 
@@ -128,6 +132,12 @@ void AdvanceQueue();
 constexpr int MaxFixedPieces = 88;
 
 // --- Game state and control --------------------------------------------------------
+
+// The game's sounds, as PlayGameSound names them by their resources.
+using TGameSound = std::int32_t;
+constexpr TGameSound gsZrzarte = 1,  // a refused click; a game over outside the top ten
+    gsKomplet = 2,                   // a completed level
+    gsKoniecGry = 3;                 // a game over that enters the top ten
 
 using TStatsMode = std::int32_t;
 constexpr TStatsMode smRanking = 0, smGameOver = 1, smAbout = 2, smLevelDone = 3;
@@ -219,7 +229,7 @@ struct TGameOutputs {
   std::function<void()> DrawGaugeEmpty;
   std::function<void(std::int32_t tick)> DrawGaugeStep;
   std::function<void()> DrawQueue;
-  std::function<void(std::int32_t code)> PlayGameSound;
+  std::function<void(TGameSound code)> PlayGameSound;
   std::function<void()> ShowStatsDialog;                // modal; Game.StatsMode is set first
   std::function<void(bool enabled)> SetCountdownTimer;  // TCzas
   std::function<void(bool enabled)> SetWaterTimer;      // TWoda

@@ -121,15 +121,15 @@ void PressCell(TPosition cell) {
 void ClickCell(std::int32_t column, std::int32_t row) {
   if (!OnBoard({column, row})) return;
   TCell& cell = Board.Cell(column, row);
-  if (cell.Locked == 1) {
+  if (cell.Locked == cfYes) {
     if (KindOf(cell.Piece) != TPieceKind::Source) {
-      GameOutputs.PlayGameSound(1);
+      GameOutputs.PlayGameSound(gsZrzarte);
     } else if (!Game.WaterFlowing) {
       ArmWater();
     }
     return;
   }
-  if (ScoringMode == 1 && cell.Piece != pcNone && Game.BankedScore > 0) {
+  if (ScoringMode == scAllPenalties && cell.Piece != pcNone && Game.BankedScore > 0) {
     Game.RunningScore -= ReplacementPenalty;
     ++Game.OverwrittenCount;
     GameOutputs.ShowScore(Game.RunningScore);
@@ -152,7 +152,7 @@ void PassNextCell() {
   const TPosition at = Game.WaterHead;
   TCell& cell = Board.Cell(at.Column, at.Row);
   const TPieceCode piece = cell.Piece;
-  cell.Locked = 1;
+  cell.Locked = cfYes;
   ++Game.PipeLength;
   GameOutputs.AnimateWater(at.Column, at.Row, piece, entry);
   Game.FlowDirection = ExitDirection(piece, entry);
@@ -162,8 +162,8 @@ void PassNextCell() {
 
 void CompleteLevel() {
   Game.GameActive = false;
-  GameOutputs.PlayGameSound(2);
-  if (ScoringMode == 0 || ScoringMode == 1) {
+  GameOutputs.PlayGameSound(gsKomplet);
+  if (ScoringMode == scSkippedOnly || ScoringMode == scAllPenalties) {
     CountSkipped();
     RollScoreDown();
     Game.RunningScore = Game.BankedScore;
@@ -209,7 +209,7 @@ void CountSkipped() {
   for (int column = 1; column <= BoardColumns; ++column) {
     for (int row = 1; row <= BoardRows; ++row) {
       const TCell& cell = Board.Cell(column, row);
-      if (cell.Piece == pcNone || cell.Locked != 0) continue;
+      if (cell.Piece == pcNone || cell.Locked != cfNo) continue;
       ++skipped;
       GameOutputs.FrameCellRed(column, row);
       ++Game.SkippedCount;
@@ -234,7 +234,7 @@ void RollScoreDown() {
 
 void GameOver() {
   RefreshPlayers();  // the top ten as it is now, should another copy have saved into it
-  GameOutputs.PlayGameSound(Qualifies(Game.BankedScore) ? 3 : 1);
+  GameOutputs.PlayGameSound(Qualifies(Game.BankedScore) ? gsKoniecGry : gsZrzarte);
   Game.StatsMode = smGameOver;
   GameOutputs.ShowStatsDialog();
 }

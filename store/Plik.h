@@ -60,5 +60,5 @@ class TFileLock {
 
 // For tests: the step of ReplaceFile that fails as a full disk or a crash would
 // make it fail (ssNone in the game).
-enum TSaveStep { ssNone, ssWrite, ssSync, ssClose, ssRename };
+enum TSaveStep : std::uint8_t { ssNone, ssWrite, ssSync, ssClose, ssRename };
 extern TSaveStep FailingSaveStep;

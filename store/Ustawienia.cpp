@@ -6,8 +6,8 @@
 #include "runtime/Runtime.h"
 #include "store/Plik.h"
 
-std::int32_t SoundOn = 1;
-std::int32_t ScoringMode = 1;
+TSoundSetting SoundOn = sndOn;
+TScoringMode ScoringMode = scAllPenalties;
 std::string StartDirectory;
 
 namespace {

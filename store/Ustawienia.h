@@ -5,11 +5,15 @@
 #include <cstdint>
 #include <string>
 
-// 1: the game's sounds play; any other value: silence.
-extern std::int32_t SoundOn;
-// 1: overwrite and skipped-piece penalties; 0: skipped-piece penalty only;
-// anything else: no penalties.
-extern std::int32_t ScoringMode;
+// sndOn: the game's sounds play; any other value: silence.
+using TSoundSetting = std::int32_t;
+constexpr TSoundSetting sndOn = 1;
+extern TSoundSetting SoundOn;
+// scAllPenalties: overwrite and skipped-piece penalties; scSkippedOnly:
+// skipped-piece penalty only; anything else: no penalties.
+using TScoringMode = std::int32_t;
+constexpr TScoringMode scSkippedOnly = 0, scAllPenalties = 1;
+extern TScoringMode ScoringMode;
 
 // The directory that was current when the main window was first shown. Both
 // data files live there.

@@ -219,8 +219,8 @@ void TFGlowny::FormShow() {
   PrepareMainWindow();
   StartDirectory = GetCurrentDir();
   Game.CountdownTick = 2000;
-  ScoringMode = 1;
-  SoundOn = 1;
+  ScoringMode = scAllPenalties;
+  SoundOn = sndOn;
   TCzas.SetInterval(Game.CountdownTick);
   WaterStepDelay = 50;
   Game.BankedScore = 0;

@@ -8,7 +8,7 @@
 #include <vector>
 
 // Exit statuses of the program.
-enum TExitStatus { esOk = 0, esNoDisplay = 1, esBadCommandLine = 2 };
+enum TExitStatus : std::int32_t { esOk = 0, esNoDisplay = 1, esBadCommandLine = 2 };
 
 struct TStartOptions {
   std::optional<int> Scale;           // --scale N: every game pixel N × N screen pixels
@@ -17,7 +17,7 @@ struct TStartOptions {
 constexpr int MinScale = 1;
 constexpr int MaxScale = 4;
 
-enum TCommandAction { caStart, caHelp, caVersion, caError };
+enum TCommandAction : std::uint8_t { caStart, caHelp, caVersion, caError };
 
 struct TCommandLine {
   TCommandAction Action = caStart;

@@ -164,7 +164,7 @@ void TFStatystyka::DrawGameOver(bool qualifies) {
   }
   if (qualifies) {
     PPseudoGracza.Show();
-    PlayGameSound(3);
+    PlayGameSound(gsKoniecGry);
   } else {
     PPseudoGracza.Hide();
   }
