@@ -52,22 +52,40 @@ TEST_F(GameTest, BoardPressesLayTheCurrentPieceOnTheCellUnderThem) {
   EXPECT_EQ(sounds_, std::vector<std::string>{"Zrzarte"});
 }
 
-// New game, pieces laid, an early start at the source, a piece laid ahead of
-// the running water, the completed level and its view, the next level with its
-// fixed piece, a spill, the game-over view and a nickname with Polish letters.
-TEST_F(GameTest, WholeGameFromNewGameToTheTopTen) {
+class WholeGame : public GameWindows {
+ protected:
+  // A new game from the label: the first level with its source and outlet.
+  void StartNewGame();
+  // The countdown runs on; pieces laid, one replaced, one left dry.
+  void LayTheFirstLevel();
+  // The source clicked early, a piece laid ahead of the running water, the
+  // completed level and its view.
+  void RunTheFirstLevel();
+  // The next level: one fixed piece for the 1050 banked, the score kept.
+  void CheckTheNextLevel();
+  // A spill, the game-over view and a nickname with Polish letters.
+  void SpillAndEnterANickname();
+  // The nickname's record among the top ten on disk.
+  void CheckTheTopTen();
+
+  std::unique_ptr<TBitmap> digits_;  // the score's digits, read at the start
+};
+
+void WholeGame::StartNewGame() {
   Start();
+  digits_ = Picture("Cyfry", 250, 37);
   Click(FGlowny->LNowaGra);
   EXPECT_TRUE(Game.GameActive);
   EXPECT_FALSE(FGlowny->LNowaGra.Enabled());
   EXPECT_TRUE(FGlowny->TCzas.Enabled());
   EXPECT_TRUE(FGlowny->PWynik.Visible());
-  const auto digits = Picture("Cyfry", 250, 37);
-  EXPECT_TRUE(SameBlock(FGlowny->ImWynik.Canvas(), 0, 0, digits->Canvas(), 0, 0, 25, 37));
+  EXPECT_TRUE(SameBlock(FGlowny->ImWynik.Canvas(), 0, 0, digits_->Canvas(), 0, 0, 25, 37));
   EXPECT_EQ(CellsWithPieces(pcSourceDown, pcSourceRight).size(), 1u);
   EXPECT_EQ(CellsWithPieces(pcOutletUp, pcOutletLeft).size(), 1u);
   EXPECT_TRUE(CellsWithPieces(pcFixedCross, pcFixedBendTopRight).empty());
+}
 
+void WholeGame::LayTheFirstLevel() {
   // The countdown runs on: a few gauge steps.
   AdvanceClock(10000);
   EXPECT_EQ(Game.CountdownTick, 5);
@@ -81,7 +99,9 @@ TEST_F(GameTest, WholeGameFromNewGameToTheTopTen) {
   LayPiece(10, 10, pcBendLeftTop);  // left dry
   EXPECT_EQ(Game.OverwrittenCount, 0);
   EXPECT_TRUE(CellShowsFrame(5, 5, *PieceSheet, PieceFrame(pcHorizontal)));
+}
 
+void WholeGame::RunTheFirstLevel() {
   // The source clicked early: the countdown stops and the water starts a second later.
   PressCell(kSource.Column, kSource.Row);
   EXPECT_FALSE(FGlowny->TCzas.Enabled());
@@ -109,7 +129,8 @@ TEST_F(GameTest, WholeGameFromNewGameToTheTopTen) {
     EXPECT_EQ(Game.BankedScore, 1050);
     EXPECT_EQ(Game.RunningScore, 1050);
     EXPECT_TRUE(CellShowsFrame(kOutlet.Column, kOutlet.Row, *FloodedSheet, 5));
-    EXPECT_EQ(FGlowny->ImPlansza.Canvas().Pixel(44 * 9, 44 * 9 + 20), clRed)
+    EXPECT_EQ(FGlowny->ImPlansza.Canvas().Pixel(CellCorner(10, 10).X, CellCorner(10, 10).Y + 20),
+              clRed)
         << "the dry piece is framed red";
     EXPECT_EQ(FStatystyka->Left(), FGlowny->PTlo.Left() + 350);
     EXPECT_EQ(FStatystyka->Top(), FGlowny->PTlo.Top() + 140);
@@ -121,7 +142,9 @@ TEST_F(GameTest, WholeGameFromNewGameToTheTopTen) {
   EXPECT_TRUE(levelViewSeen);
   EXPECT_TRUE(errors_.empty()) << errors_.front();
   ASSERT_EQ(sounds_, std::vector<std::string>{"Komplet"});
+}
 
+void WholeGame::CheckTheNextLevel() {
   // The next level: one fixed piece for the 1050 banked, the score kept, the
   // new-game label enabled from now on.
   EXPECT_FALSE(FStatystyka->Visible());
@@ -136,9 +159,11 @@ TEST_F(GameTest, WholeGameFromNewGameToTheTopTen) {
   for (int i = 0; i < 4; ++i) {
     const int digit = "1050"[i] - '0';
     EXPECT_TRUE(
-        SameBlock(FGlowny->ImWynik.Canvas(), 25 * i, 0, digits->Canvas(), 25 * digit, 0, 25, 37));
+        SameBlock(FGlowny->ImWynik.Canvas(), 25 * i, 0, digits_->Canvas(), 25 * digit, 0, 25, 37));
   }
+}
 
+void WholeGame::SpillAndEnterANickname() {
   // A spill: the water leaves the source into an empty cell.
   const TPosition next = Neighbour(Game.WaterHead, Game.FlowDirection);
   ASSERT_FALSE(OutletReached(Game.FlowDirection, Game.WaterHead));
@@ -161,9 +186,11 @@ TEST_F(GameTest, WholeGameFromNewGameToTheTopTen) {
   EXPECT_FALSE(FStatystyka->Visible());
   EXPECT_EQ(FStatystyka->EPseudoGracza.Text(), "Żółw Jaś");
   EXPECT_EQ(Game.BankedScore, 0);
-  EXPECT_TRUE(SameBlock(FGlowny->ImWynik.Canvas(), 0, 0, digits->Canvas(), 0, 0, 25, 37));
+  EXPECT_TRUE(SameBlock(FGlowny->ImWynik.Canvas(), 0, 0, digits_->Canvas(), 0, 0, 25, 37));
   EXPECT_TRUE(FGlowny->LNowaGra.Enabled());
+}
 
+void WholeGame::CheckTheTopTen() {
   const std::string players = ReadData("Players.dat");
   ASSERT_EQ(players.size(), 200u);
   EXPECT_EQ(RecordScore(Record(players, 1)), 1500);
@@ -171,6 +198,18 @@ TEST_F(GameTest, WholeGameFromNewGameToTheTopTen) {
   EXPECT_EQ(RecordScore(Record(players, 2)), 1050);
   EXPECT_EQ(RecordScore(Record(players, 3)), 600);
   EXPECT_EQ(RecordScore(Record(players, 10)), 50);
+}
+
+// New game, pieces laid, an early start at the source, a piece laid ahead of
+// the running water, the completed level and its view, the next level with its
+// fixed piece, a spill, the game-over view and a nickname with Polish letters.
+TEST_F(WholeGame, FromNewGameToTheTopTen) {
+  ASSERT_NO_FATAL_FAILURE(StartNewGame());
+  ASSERT_NO_FATAL_FAILURE(LayTheFirstLevel());
+  ASSERT_NO_FATAL_FAILURE(RunTheFirstLevel());
+  ASSERT_NO_FATAL_FAILURE(CheckTheNextLevel());
+  ASSERT_NO_FATAL_FAILURE(SpillAndEnterANickname());
+  CheckTheTopTen();
 }
 
 // The countdown's 35th tick arms the water; with another scoring mode nothing
