@@ -247,3 +247,6 @@ struct TGameOutputs {
 extern TGameOutputs GameOutputs;
 // Raises std::logic_error naming the first empty entry.
 void CheckGameOutputs();
+// Fills every entry with one that does nothing (WaitForEvents: false, as at the
+// program's end), for programs that run the rules alone, with nothing to show.
+void SilenceGameOutputs();

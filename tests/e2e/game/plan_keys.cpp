@@ -16,32 +16,6 @@
 
 namespace {
 
-void SilenceOutputs() {
-  TGameOutputs& o = GameOutputs;
-  o.DrawEmptyBoard = [] {};
-  o.DrawPiece = [](int, int, TPieceCode) {};
-  o.DrawFixedPiece = [](int, int, TPieceCode) {};
-  o.DrawFlooded = [](int, int, TPieceCode) {};
-  o.FrameCellRed = [](int, int) {};
-  o.AnimateWater = [](int, int, TPieceCode, TDirection) {};
-  o.ShowScore = [](std::int32_t) {};
-  o.DrawGaugeEmpty = [] {};
-  o.DrawGaugeStep = [](std::int32_t) {};
-  o.DrawQueue = [] {};
-  o.PlayGameSound = [](std::int32_t) {};
-  o.ShowStatsDialog = [] {};
-  o.SetCountdownTimer = [](bool) {};
-  o.SetWaterTimer = [](bool) {};
-  o.SetNewGameLabel = [](bool) {};
-  o.ProcessMessages = [] {};
-  o.Wait = [](std::int32_t) {};
-  o.ShowCursor = [](int, int) {};
-  o.HideCursor = [] {};
-  o.ShowPausePanel = [](bool) {};
-  o.HoldTimers = [](bool) {};
-  o.WaitForEvents = [] { return false; };
-}
-
 TPosition Find(TPieceCode from, TPieceCode to) {
   for (int c = 1; c <= BoardColumns; ++c)
     for (int r = 1; r <= BoardRows; ++r)
@@ -122,7 +96,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: plan_keys SEED\n");
     return 2;
   }
-  SilenceOutputs();
+  SilenceGameOutputs();
   RandSeed(static_cast<std::uint32_t>(std::strtoul(argv[1], nullptr, 10)));
   NewGame();
   const TPosition source = Find(pcSourceDown, pcSourceRight);

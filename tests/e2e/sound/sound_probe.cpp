@@ -50,27 +50,6 @@ long long NowMs() {
 
 // --- plan -------------------------------------------------------------------------
 
-void SilenceOutputs() {
-  TGameOutputs& o = GameOutputs;
-  o.DrawEmptyBoard = [] {};
-  o.DrawPiece = o.DrawFixedPiece = o.DrawFlooded = [](int, int, TPieceCode) {};
-  o.FrameCellRed = [](int, int) {};
-  o.AnimateWater = [](int, int, TPieceCode, TDirection) {};
-  o.ShowScore = [](std::int32_t) {};
-  o.DrawGaugeEmpty = [] {};
-  o.DrawGaugeStep = [](std::int32_t) {};
-  o.DrawQueue = [] {};
-  o.PlayGameSound = [](std::int32_t) {};
-  o.ShowStatsDialog = [] {};
-  o.SetCountdownTimer = o.SetWaterTimer = o.SetNewGameLabel = [](bool) {};
-  o.ProcessMessages = [] {};
-  o.Wait = [](std::int32_t) {};
-  o.ShowCursor = [](int, int) {};
-  o.HideCursor = [] {};
-  o.ShowPausePanel = o.HoldTimers = [](bool) {};
-  o.WaitForEvents = [] { return false; };
-}
-
 struct TStep {
   TPosition At;
   TDirection In, Out;
@@ -129,7 +108,7 @@ bool IsOutlet(TPieceCode p) {
 }
 
 int Plan(std::uint32_t seed) {
-  SilenceOutputs();
+  SilenceGameOutputs();
   RandSeed(seed);
   NewGame();
   const TPosition source = Find(IsSource), outlet = Find(IsOutlet);

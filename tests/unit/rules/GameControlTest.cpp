@@ -373,3 +373,13 @@ TEST_F(RulesTest, EveryOutputMustBeSet) {
     EXPECT_EQ(std::string(error.what()), "GameOutputs.DrawFlooded is not set");
   }
 }
+
+// The silenced table fills every entry, so a program running the rules alone
+// passes the start-up check.
+TEST_F(RulesTest, SilencedOutputsLeaveNoEntryEmpty) {
+  GameOutputs = TGameOutputs{};
+  SilenceGameOutputs();
+  EXPECT_NO_THROW(CheckGameOutputs());
+  EXPECT_FALSE(GameOutputs.WaitForEvents());
+  InstallRecorder();
+}
