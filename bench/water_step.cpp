@@ -131,9 +131,9 @@ int main(int argc, char** argv) {
   Application.Initialize(zoom);
 
   auto form = std::make_unique<TForm>();
-  form->SetClientSize(860, 630);
+  form->SetClientSize(FullWidth, FullHeight);
   auto background = std::make_unique<TImage>(form.get());
-  background->SetBounds(0, 0, 860, 630);
+  background->SetBounds(0, 0, FullWidth, FullHeight);
   auto board = std::make_unique<TImage>(form.get());
   board->SetBounds(PlaceBoard.FullLeft, PlaceBoard.FullTop, BoardWidth, BoardHeight);
   ImTlo = background.get();
@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
   form->Show();
 
   {
-    TBitmap picture(860, 630);
+    TBitmap picture(FullWidth, FullHeight);
     LoadJpegPicture("TloRurmistrz", picture);
     ImTlo->Canvas().Draw(0, 0, picture);
   }

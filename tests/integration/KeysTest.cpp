@@ -164,7 +164,8 @@ TEST_F(KeysTest, AKeySequenceLaysWhatTheMatchingClicksLay) {
   EXPECT_EQ(runs[1].log, runs[0].log);
   EXPECT_EQ(runs[1].sounds, runs[0].sounds);
   EXPECT_EQ(runs[1].score, runs[0].score);
-  EXPECT_TRUE(SameBlock(runs[1].board->Canvas(), 0, 0, runs[0].board->Canvas(), 0, 0, 573, 486));
+  EXPECT_TRUE(SameBlock(runs[1].board->Canvas(), 0, 0, runs[0].board->Canvas(), 0, 0, BoardWidth,
+                        BoardHeight));
   // The run did what it meant to.
   EXPECT_EQ(runs[0].score, 1495);
   EXPECT_EQ(runs[0].sounds, std::vector<std::string>{"Zrzarte"});
@@ -308,10 +309,11 @@ TEST_F(KeysTest, PauseInTheCountdownKeepsTheTickAndTheGauge) {
     const TPoint board = FGlowny->ImPlansza.ClientToScreen({0, 0});
     const TPoint window = FGlowny->ClientToScreen({0, 0});
     EXPECT_TRUE(SameBlock(shot.Canvas(), board.X - window.X, board.Y - window.Y,
-                          FGlowny->ImPauza.Canvas(), 0, 0, 573, 486));
+                          FGlowny->ImPauza.Canvas(), 0, 0, BoardWidth, BoardHeight));
     AdvanceClock(60000);
     EXPECT_EQ(Game.CountdownTick, tick);
-    EXPECT_TRUE(SameBlock(FGlowny->ImTlo.Canvas(), 0, 0, gauge->Canvas(), 0, 0, 860, 630));
+    EXPECT_TRUE(
+        SameBlock(FGlowny->ImTlo.Canvas(), 0, 0, gauge->Canvas(), 0, 0, FullWidth, FullHeight));
     resume();
     Pump();
     EXPECT_FALSE(Game.Paused);

@@ -30,8 +30,9 @@ TEST_F(StartUpTest, FirstStartWritesBothFilesAndWaitsForANewGame) {
   EXPECT_FALSE(FGlowny->PWynik.Visible());
   EXPECT_TRUE(FGlowny->LNowaGra.Enabled());
   EXPECT_FALSE(Game.GameActive);
-  EXPECT_TRUE(SameBlock(FGlowny->ImPlansza.Canvas(), 0, 0, Picture("Plansza", 573, 486)->Canvas(),
-                        0, 0, 573, 486));
+  EXPECT_TRUE(SameBlock(FGlowny->ImPlansza.Canvas(), 0, 0,
+                        Picture("Plansza", BoardWidth, BoardHeight)->Canvas(), 0, 0, BoardWidth,
+                        BoardHeight));
   EXPECT_TRUE(SameBlock(FGlowny->ImKolejne.Canvas(), 0, 0, Picture("Kolejne", 110, 115)->Canvas(),
                         0, 0, 110, 115));
   EXPECT_FALSE(FStatystyka->Visible());
@@ -51,8 +52,9 @@ TEST_F(StartUpTest, PressesOnTheBoardBeforeTheFirstGameChangeNothing) {
   PressCell(1, 1);
   PressCell(7, 6, mbRight);
   EXPECT_TRUE(CellsWithPieces(1, 22).empty());
-  EXPECT_TRUE(SameBlock(FGlowny->ImPlansza.Canvas(), 0, 0, Picture("Plansza", 573, 486)->Canvas(),
-                        0, 0, 573, 486));
+  EXPECT_TRUE(SameBlock(FGlowny->ImPlansza.Canvas(), 0, 0,
+                        Picture("Plansza", BoardWidth, BoardHeight)->Canvas(), 0, 0, BoardWidth,
+                        BoardHeight));
   EXPECT_TRUE(sounds_.empty());
 }
 

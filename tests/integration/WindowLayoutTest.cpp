@@ -99,8 +99,8 @@ TEST_F(LayoutTest, ControlsTakeTheirFullOrCompactPlaces) {
 // in the panel (shifted by 30, 43 in the compact layout), board and queue panel.
 TEST_F(LayoutTest, WindowShowsBackdropBackgroundBoardAndQueuePanel) {
   const auto tile = Picture("TloBig", 100, 100);
-  const auto background = Picture("TloRurmistrz", 860, 630);
-  const auto board = Picture("Plansza", 573, 486);
+  const auto background = Picture("TloRurmistrz", FullWidth, FullHeight);
+  const auto board = Picture("Plansza", BoardWidth, BoardHeight);
   const auto queue = Picture("Kolejne", 110, 115);
   for (const bool compact : {false, true}) {
     SCOPED_TRACE(compact ? "compact" : "full");
@@ -121,7 +121,7 @@ TEST_F(LayoutTest, WindowShowsBackdropBackgroundBoardAndQueuePanel) {
                           shiftY, 400, 30));
     const TControl& p = FGlowny->PPlansza;
     EXPECT_TRUE(SameBlock(shot.Canvas(), panel.Left() + p.Left(), panel.Top() + p.Top(),
-                          board->Canvas(), 0, 0, 573, 486));
+                          board->Canvas(), 0, 0, BoardWidth, BoardHeight));
     const TControl& k = FGlowny->PKolejne;
     EXPECT_TRUE(SameBlock(shot.Canvas(), panel.Left() + k.Left(), panel.Top() + k.Top(),
                           queue->Canvas(), 0, 0, 110, 115));

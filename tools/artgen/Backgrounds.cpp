@@ -8,12 +8,11 @@
 #include <cmath>
 
 #include "Art.h"
+#include "draw/Rysowanie.h"
 
 namespace art {
 
 namespace {
-
-constexpr int kBoardWidth = 13 * 44 + 1, kBoardHeight = 11 * 44 + 2;
 
 // Where the field reaches beyond the board it is a margin, not cells that can
 // be played: the same grey, shaded and without outlines, darkest against the
@@ -101,7 +100,7 @@ void YellowLine(QPainter& p, int x0, int x1, int y) {
 }  // namespace
 
 QImage MainBackground() {
-  QImage img(860, 630, QImage::Format_RGB32);
+  QImage img(FullWidth, FullHeight, QImage::Format_RGB32);
   FillBackdrop(img);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
@@ -117,8 +116,9 @@ QImage MainBackground() {
   // The playing field: empty cells, aligned with the board laid over them.
   // The field starts on the outline of the board's left and top cells.
   const QRect field(216, 82, 605, 523);
-  DrawCellField(p, field, QPoint(217, 83));
-  DrawFieldMargin(p, field, QRect(QPoint(217, 83), QSize(kBoardWidth, kBoardHeight)));
+  const QPoint board(PlaceBoard.FullLeft, PlaceBoard.FullTop);
+  DrawCellField(p, field, board);
+  DrawFieldMargin(p, field, QRect(board, QSize(BoardWidth, BoardHeight)));
   p.setBrush(Qt::NoBrush);
   p.setPen(QPen(QColor(24, 26, 32), 1.0));
   p.drawRect(QRectF(field).adjusted(-0.5, -0.5, 0.5, 0.5));
@@ -171,9 +171,9 @@ QImage MainBackground() {
 
   // Title bar with the caption buttons at the labels' places.
   DrawTitleBar(p, QRectF(44, 45, 776, 22), 17);
-  DrawCaptionButton(p, QRectF(715.5, 48, 14, 14), 0);
-  DrawCaptionButton(p, QRectF(731, 48, 14, 14), 1);
-  DrawCaptionButton(p, QRectF(748, 48, 14, 14), 2);
+  DrawCaptionButton(p, QRectF(PlaceHelp.FullLeft - 0.5, PlaceHelp.FullTop, 14, 14), 0);
+  DrawCaptionButton(p, QRectF(PlaceMinimize.FullLeft, PlaceMinimize.FullTop, 14, 14), 1);
+  DrawCaptionButton(p, QRectF(PlaceClose.FullLeft, PlaceClose.FullTop, 14, 14), 2);
 
   DrawLeafOrnament(p, QPointF(34, 46), false, 1.0);
   DrawLeafOrnament(p, QPointF(826, 46), true, 1.0);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "Art.h"
+#include "draw/Rysowanie.h"
 
 namespace art {
 
@@ -93,10 +94,10 @@ void DrawEmptyCell(QImage& img, int x, int y) {
 
 void DrawCellField(QPainter& p, const QRect& area, QPoint origin) {
   QImage field(area.size(), QImage::Format_RGB32);
-  const int startX = origin.x() - ((origin.x() - area.left()) / 44 + 1) * 44;
-  const int startY = origin.y() - ((origin.y() - area.top()) / 44 + 1) * 44;
-  for (int y = startY; y < area.bottom() + 1; y += 44)
-    for (int x = startX; x < area.right() + 1; x += 44)
+  const int startX = origin.x() - ((origin.x() - area.left()) / BoardPitch + 1) * BoardPitch;
+  const int startY = origin.y() - ((origin.y() - area.top()) / BoardPitch + 1) * BoardPitch;
+  for (int y = startY; y < area.bottom() + 1; y += BoardPitch)
+    for (int x = startX; x < area.right() + 1; x += BoardPitch)
       DrawEmptyCell(field, x - area.left(), y - area.top());
   p.drawImage(area.topLeft(), field);
 }

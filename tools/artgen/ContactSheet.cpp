@@ -11,6 +11,7 @@
 
 #include "Art.h"
 #include "Catalogue.h"
+#include "draw/Rysowanie.h"
 
 namespace art {
 namespace {
@@ -200,8 +201,11 @@ QImage MockUp(const std::string& dir, const WaterBitmaps& w) {
   const QImage bands = Load(dir, "Wskaznik", "jpg");
   const QImage back = Load(dir, "TloWskaznik", "jpg");
   QPainter p(&screen);
-  p.drawImage(217, 83, board);
-  auto cell = [](int c, int r) { return QPoint(217 + (c - 1) * 44, 83 + (r - 1) * 44); };
+  p.drawImage(PlaceBoard.FullLeft, PlaceBoard.FullTop, board);
+  auto cell = [](int c, int r) {
+    return QPoint(PlaceBoard.FullLeft + (c - 1) * BoardPitch,
+                  PlaceBoard.FullTop + (r - 1) * BoardPitch);
+  };
   // A short pipeline from a source to an outlet, half flooded.
   struct Laid {
     int c, r, piece, dir;  // dir 0: dry

@@ -1,4 +1,5 @@
 #include "Art.h"
+#include "draw/Rysowanie.h"
 
 namespace art {
 namespace {
@@ -23,10 +24,10 @@ QImage FloodedSheet() {
 }
 
 QImage BoardPicture() {
-  QImage board(13 * 44 + 1, 11 * 44 + 2, QImage::Format_RGB32);
+  QImage board(BoardWidth, BoardHeight, QImage::Format_RGB32);
   board.fill(kCellGroove);
-  for (int r = 0; r < 11; ++r)
-    for (int c = 0; c < 13; ++c) DrawEmptyCell(board, 44 * c, 44 * r);
+  for (int r = 0; r < BoardRows; ++r)
+    for (int c = 0; c < BoardColumns; ++c) DrawEmptyCell(board, BoardPitch * c, BoardPitch * r);
   return board;
 }
 

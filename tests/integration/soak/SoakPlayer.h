@@ -39,6 +39,6 @@ bool PipeCellDone(const TPipeCell& cell);
 // The piece carries the water as the cell needs.
 bool PieceFits(TPieceCode piece, const TPipeCell& cell);
 
-// Pixel inside the cell of the 573 x 486 board picture.
+// Pixel inside the cell of the board picture.
 int PixelOfColumn(int column, TSoakRandom& random);
 int PixelOfRow(int row, TSoakRandom& random);

@@ -48,7 +48,7 @@ void ExpectMenuEntry(const TBitmap& picture, TRect label, const char* what) {
 }
 
 TEST(MainBackground, MenuCaptionsLieUnderTheirLabels) {
-  const auto bg = Picture("TloRurmistrz", 860, 630);
+  const auto bg = Picture("TloRurmistrz", FullWidth, FullHeight);
   ExpectMenuEntry(*bg, Rect(91, 104, 177, 121), "Nowa gra");
   ExpectMenuEntry(*bg, Rect(91, 127, 177, 144), "Statystyka");
   ExpectMenuEntry(*bg, Rect(91, 156, 177, 173), "O programie");
@@ -57,7 +57,7 @@ TEST(MainBackground, MenuCaptionsLieUnderTheirLabels) {
 }
 
 TEST(MainBackground, ScoreStripHasTheDigitsBackground) {
-  const auto bg = Picture("TloRurmistrz", 860, 630);
+  const auto bg = Picture("TloRurmistrz", FullWidth, FullHeight);
   const auto digits = Picture("Cyfry", 250, 37);
   const TColor slate = At(*digits, 1, 1);
   for (int y = 200; y < 237; y += 4)
@@ -66,7 +66,7 @@ TEST(MainBackground, ScoreStripHasTheDigitsBackground) {
 }
 
 TEST(MainBackground, GaugeSlotIsOutlinedAndEmpty) {
-  const auto bg = Picture("TloRurmistrz", 860, 630);
+  const auto bg = Picture("TloRurmistrz", FullWidth, FullHeight);
   const auto back = Picture("TloWskaznik", 6, 272);
   for (int y = 103; y <= 375; ++y) {
     EXPECT_LT(Brightness(At(*bg, 192, y)), 40) << y;
@@ -76,16 +76,16 @@ TEST(MainBackground, GaugeSlotIsOutlinedAndEmpty) {
 }
 
 TEST(MainBackground, QueueSquaresAndBoardFieldMatchTheirOwnPictures) {
-  const auto bg = Picture("TloRurmistrz", 860, 630);
+  const auto bg = Picture("TloRurmistrz", FullWidth, FullHeight);
   EXPECT_LE(MeanDistance(*bg, FullPlace(PlaceQueue), *Picture("Kolejne", 110, 115)), 4.0);
   EXPECT_LE(MeanDistance(*bg, FullPlace(PlaceBoard), *Picture("Plansza", BoardWidth, BoardHeight)),
             4.0);
 }
 
 TEST(MainBackground, CaptionButtonsLieUnderTheirLabels) {
-  const auto bg = Picture("TloRurmistrz", 860, 630);
+  const auto bg = Picture("TloRurmistrz", FullWidth, FullHeight);
   // Each 14 x 14 button is light with a dark glyph in its middle.
-  for (int left : {716, 731, 748}) {
+  for (int left : {PlaceHelp.FullLeft, PlaceMinimize.FullLeft, PlaceClose.FullLeft}) {
     EXPECT_GE(Brightness(At(*bg, left + 2, 50)), 150) << left;
     int dark = 0;
     for (int y = 51; y < 59; ++y)

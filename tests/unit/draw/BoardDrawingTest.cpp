@@ -12,7 +12,7 @@ class BoardTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetDrawing();
-    board_ = Picture("Plansza", 573, 486);
+    board_ = Picture("Plansza", BoardWidth, BoardHeight);
   }
 
   ::testing::AssertionResult ShowsEmptyBoard(TRect r) const {
@@ -68,8 +68,8 @@ TEST_F(BoardTest, EachPieceDrawsItsSheetFrameOverItsSquareOnly) {
       if (p.Y > 0) {
         EXPECT_TRUE(ShowsEmptyBoard(Rect(p.X, p.Y - 1, right, p.Y)));
       }
-      EXPECT_TRUE(ShowsEmptyBoard(Rect(p.X + 45, p.Y, std::min(p.X + 46, 573), bottom)));
-      EXPECT_TRUE(ShowsEmptyBoard(Rect(p.X, p.Y + 45, right, std::min(p.Y + 46, 486))));
+      EXPECT_TRUE(ShowsEmptyBoard(Rect(p.X + 45, p.Y, std::min(p.X + 46, BoardWidth), bottom)));
+      EXPECT_TRUE(ShowsEmptyBoard(Rect(p.X, p.Y + 45, right, std::min(p.Y + 46, BoardHeight))));
     }
 }
 
@@ -94,7 +94,7 @@ TEST_F(BoardTest, LaterCellCoversTheSharedLine) {
 TEST_F(BoardTest, AllCellsLeaveTheBottomRowAlone) {
   for (int c = 1; c <= 13; ++c)
     for (int r = 1; r <= 11; ++r) DrawPiece(c, r, TPieceCode(1 + (c + r) % 15));
-  EXPECT_TRUE(ShowsEmptyBoard(Rect(0, 485, 573, 486)));
+  EXPECT_TRUE(ShowsEmptyBoard(Rect(0, BoardHeight - 1, BoardWidth, BoardHeight)));
   // ...while the last cell reaches column 572 and row 484.
   EXPECT_TRUE(SameBlock(ImPlansza->Canvas(), 528, 440, PieceSheet->Canvas(),
                         Rect(45 * ((13 + 11) % 15), 0, 45 * ((13 + 11) % 15) + 45, 45)));
@@ -106,8 +106,8 @@ TEST_F(BoardTest, FrameCellRedTurnsExactlyTheOuterRingRed) {
     DrawEmptyBoard();
     DrawPiece(cell.c, cell.r, pcBendLeftBottom);
     const TPoint p = cell.corner;
-    const TRect around = Rect(std::max(p.X - 2, 0), std::max(p.Y - 2, 0), std::min(p.X + 47, 573),
-                              std::min(p.Y + 47, 486));
+    const TRect around = Rect(std::max(p.X - 2, 0), std::max(p.Y - 2, 0),
+                              std::min(p.X + 47, BoardWidth), std::min(p.Y + 47, BoardHeight));
     const auto before = Pixels(ImPlansza->Canvas(), around);
     FrameCellRed(cell.c, cell.r);
     const auto after = Pixels(ImPlansza->Canvas(), around);
@@ -133,7 +133,7 @@ TEST_F(BoardTest, EmptyBoardWipesPiecesWaterAndFrames) {
   FrameCellRed(7, 3);
   FrameCellRed(13, 11);
   DrawEmptyBoard();
-  EXPECT_TRUE(ShowsEmptyBoard(Rect(0, 0, 573, 486)));
+  EXPECT_TRUE(ShowsEmptyBoard(Rect(0, 0, BoardWidth, BoardHeight)));
 }
 
 }  // namespace

@@ -14,11 +14,11 @@ class DrawEnvironment : public ::testing::Environment {
     UseVirtualClock();
     windows = &built_;
     built_.form = std::make_unique<TForm>();
-    built_.form->SetClientSize(860, 630);
+    built_.form->SetClientSize(FullWidth, FullHeight);
     built_.tlo = std::make_unique<TImage>(built_.form.get());
-    built_.tlo->SetBounds(0, 0, 860, 630);
+    built_.tlo->SetBounds(0, 0, FullWidth, FullHeight);
     built_.plansza = std::make_unique<TImage>(built_.form.get());
-    built_.plansza->SetBounds(kBoardAt.X, kBoardAt.Y, 573, 486);
+    built_.plansza->SetBounds(kBoardAt.X, kBoardAt.Y, BoardWidth, BoardHeight);
     built_.wynikPanel = std::make_unique<TPanel>(built_.form.get());
     built_.wynikPanel->SetBounds(kScoreAt.X + 62, kScoreAt.Y, 125, 37);
     built_.wynikPanel->Hide();
@@ -33,7 +33,7 @@ class DrawEnvironment : public ::testing::Environment {
     ImWynik = built_.wynik.get();
     ImKolejne = built_.kolejne.get();
 
-    auto background = Picture("TloRurmistrz", 860, 630);
+    auto background = Picture("TloRurmistrz", FullWidth, FullHeight);
     ImTlo->Canvas().Draw(0, 0, *background);
     LoadAssets();
     built_.form->Show();
