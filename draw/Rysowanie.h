@@ -51,6 +51,8 @@ constexpr TPlace PlaceScore{
     .FullLeft = NoLeft, .FullTop = 200, .CompactLeft = NoLeft, .CompactTop = 157};
 constexpr TPlace PlaceBoard{.FullLeft = 217, .FullTop = 83, .CompactLeft = 187, .CompactTop = 40};
 constexpr TPlace PlaceQueue{.FullLeft = 67, .FullTop = 270, .CompactLeft = 37, .CompactTop = 226};
+// The statistics dialog's corner, from the background panel's, in either layout.
+constexpr TPoint StatsDialogAt{350, 140};
 // The place in the full layout, as a point.
 constexpr TPoint FullPlace(const TPlace& place) {
   return {place.FullLeft, place.FullTop};

@@ -215,8 +215,8 @@ void TFStatystyka::SaveNickname() {
 
 void TFStatystyka::FormShow() {
   if (!reopening_) {
-    SetLeft(FGlowny->PTlo.Left() + 350);
-    SetTop(FGlowny->PTlo.Top() + 140);
+    SetLeft(FGlowny->PTlo.Left() + StatsDialogAt.X);
+    SetTop(FGlowny->PTlo.Top() + StatsDialogAt.Y);
   }
   reopening_ = false;
   dragging_ = false;
