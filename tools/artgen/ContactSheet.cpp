@@ -367,6 +367,10 @@ void WriteContactSheet(const std::string& dir, const std::string& outPath) {
   show("PanelPseudo", "jpg", 2);
   show("PanelNastepny", "jpg", 2);
 
+  sheet.Section("Launcher icons, each drawn at its size (small ones magnified)");
+  for (int size : kLauncherIconSizes)
+    show("Ikona" + std::to_string(size), "png", size <= 24 ? 4 : size <= 64 ? 2 : 1);
+
   sheet.Section("Water run through every piece (x3): entry direction under each");
   const WaterBitmaps w{Load(dir, "WodaPoziom", "bmp"), Load(dir, "WodaPion", "bmp"),
                        Load(dir, "Zalamania", "bmp")};
