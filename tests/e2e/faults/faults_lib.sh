@@ -9,6 +9,8 @@ set -euo pipefail
 # shellcheck source=../lib/x11.sh
 CLICK_PAUSE=0.5
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/x11.sh"
+# shellcheck source=../lib/layout.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/layout.sh"
 
 GAME_BIN=$(realpath "${GAME_BIN:?path of the rurmistrz binary}")
 SCENARIO=${SCENARIO:-faults}
@@ -20,12 +22,15 @@ mkdir -p "$ARTIFACTS"
 GAME_PID=""
 WORK=$(mktemp -d)
 
-# The full layout on 1024 x 768: the panel at (82, 69).
-readonly PANEL_X=82 PANEL_Y=69
-readonly NEW_GAME=(216 181) STATISTICS=(216 204) CLOSE_LABEL=(837 124)
-readonly BOARD_X=$((PANEL_X + 217)) BOARD_Y=$((PANEL_Y + 83))
-# The statistics dialog at the panel's (350, 140), 242 x 279.
-readonly DIALOG_X=$((PANEL_X + 350)) DIALOG_Y=$((PANEL_Y + 140))
+# The full layout on 1024 x 768: the panel centred, at (82, 69).
+PANEL_X=$(panel_x_on 1024) PANEL_Y=$(panel_y_on 768)
+readonly PANEL_X PANEL_Y
+readonly NEW_GAME=($((PANEL_X + L_NEW_GAME_LEFT + 43)) $((PANEL_Y + L_NEW_GAME_TOP + 8)))
+readonly STATISTICS=($((PANEL_X + L_STATISTICS_LEFT + 43)) $((PANEL_Y + L_STATISTICS_TOP + 8)))
+readonly CLOSE_LABEL=($((PANEL_X + L_CLOSE_LEFT + 7)) $((PANEL_Y + L_CLOSE_TOP + 7)))
+readonly BOARD_X=$((PANEL_X + L_BOARD_LEFT)) BOARD_Y=$((PANEL_Y + L_BOARD_TOP))
+# The statistics dialog, 242 x 279.
+readonly DIALOG_X=$((PANEL_X + L_DIALOG_LEFT)) DIALOG_Y=$((PANEL_Y + L_DIALOG_TOP))
 readonly DIALOG_CLOSE=($((DIALOG_X + 211)) $((DIALOG_Y + 27)))
 readonly NAME_BOX=($((DIALOG_X + 104)) $((DIALOG_Y + 239)))
 
@@ -134,14 +139,16 @@ region_diff() {
 
 # The cells whose picture changed between two screenshots, as "column row".
 changed_cells() {
-  convert "$1" "$2" -compose difference -composite -crop "572x484+$((BOARD_X + 2))+$((BOARD_Y + 2))" \
+  convert "$1" "$2" -compose difference -composite \
+    -crop "$((13 * L_PITCH))x$((11 * L_PITCH))+$((BOARD_X + L_PRESS_OFFSET))+$((BOARD_Y + L_PRESS_OFFSET))" \
     +repage -colorspace gray -scale '13x11!' -depth 8 txt:- |
     sed -n 's/^\([0-9]*\),\([0-9]*\): *(\([0-9.]*\).*/\1 \2 \3/p' |
     awk '$3 > 8 { print $1 + 1, $2 + 1 }'
 }
 
 click_cell() {
-  click $((BOARD_X + 2 + ($1 - 1) * 44 + 22)) $((BOARD_Y + 2 + ($2 - 1) * 44 + 22)) "${3:-0.3}"
+  click $((BOARD_X + L_PRESS_OFFSET + ($1 - 1) * L_PITCH + L_PITCH / 2)) \
+    $((BOARD_Y + L_PRESS_OFFSET + ($2 - 1) * L_PITCH + L_PITCH / 2)) "${3:-0.3}"
 }
 
 # Starts a game and lets its first level spill: the source is one of the two

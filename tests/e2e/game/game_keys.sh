@@ -15,9 +15,9 @@ cells=$(echo "$plan" | tail -1)
 note "$cells cells on the way, $(echo "$keys" | wc -w) keys"
 
 game_start 1024 768 wm
-PX=82 PY=69
-BX=$((PX + 217)) BY=$((PY + 83))
-DX=$((PX + 350)) DY=$((PY + 140))
+PX=$(panel_x_on 1024) PY=$(panel_y_on 768)
+BX=$((PX + L_BOARD_LEFT)) BY=$((PY + L_BOARD_TOP))
+DX=$((PX + L_DIALOG_LEFT)) DY=$((PY + L_DIALOG_TOP))
 xdotool windowactivate --sync "$GAME_WID" 2>/dev/null || xdotool windowfocus --sync "$GAME_WID"
 
 before=$(shot before)
@@ -27,7 +27,7 @@ sleep 0.5
 xdotool key --delay 15 $keys
 started=$SECONDS
 s=$(shot laid)
-n=$(region_diff "$before" "$s" 573 486 $BX $BY)
+n=$(region_diff "$before" "$s" $L_BOARD_W $L_BOARD_H $BX $BY)
 [ "$n" -gt 3000 ] || fail "the keys laid no pieces ($n pixels changed)"
 
 # In the water's second cell: the pause covers the board, the water stands.
@@ -37,11 +37,11 @@ sleep 0.4
 paused=$(shot paused)
 [ "$(yellow_pixels "$paused" 120 40 $((BX + 230)) $((BY + 210)))" -gt 100 ] ||
   fail "no pause panel over the board"
-n=$(differs_from_picture "$paused" 573 486 $BX $BY Plansza.jpg)
+n=$(differs_from_picture "$paused" $L_BOARD_W $L_BOARD_H $BX $BY Plansza.jpg)
 [ "$n" -gt 200000 ] || fail "the board shows through the pause ($n pixels of the empty board)"
 sleep 2
 still=$(shot still_paused)
-n=$(region_diff "$paused" "$still" 573 486 $BX $BY)
+n=$(region_diff "$paused" "$still" $L_BOARD_W $L_BOARD_H $BX $BY)
 [ "$n" -lt 50 ] || fail "the board changed during the pause ($n pixels)"
 xdotool key p
 sleep 0.3
@@ -75,6 +75,6 @@ game_running || fail "the game ended"
 xdotool key Left
 sleep 0.4
 s2=$(shot moved)
-n=$(region_diff "$s" "$s2" 573 486 $BX $BY)
+n=$(region_diff "$s" "$s2" $L_BOARD_W $L_BOARD_H $BX $BY)
 [ "$n" -gt 50 ] && [ "$n" -lt 2000 ] || fail "the highlight did not move after the dialog ($n pixels)"
 note "passed"

@@ -6,6 +6,8 @@
 set -euo pipefail
 # shellcheck source=../lib/x11.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/x11.sh"
+# shellcheck source=../lib/layout.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/layout.sh"
 
 GAME_BIN=${GAME_BIN:?path of the rurmistrz binary}
 GAME_TEST=${GAME_TEST:-game}

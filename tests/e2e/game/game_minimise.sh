@@ -5,7 +5,7 @@ GAME_TEST=minimise
 source "$(dirname "$0")/game_lib.sh"
 
 game_start 1024 768 wm
-PX=82 PY=69
+PX=$(panel_x_on 1024) PY=$(panel_y_on 768)
 
 before=$(shot before)
 [ "$(map_state "$GAME_WID")" = IsViewable ] || fail "the window is not shown"
@@ -36,7 +36,7 @@ class=$(xprop -id "$GAME_WID" WM_CLASS | sed 's/.*, "\(.*\)"$/\1/')
 desktop_class=$(sed -n 's/^StartupWMClass=//p' "$SOURCE_DIR/packaging/org.example.rurmistrz.desktop")
 [ -n "$class" ] && [ "$class" = "$desktop_class" ] ||
   fail "window class '$class', desktop entry's StartupWMClass '$desktop_class'"
-click $((PX + 731 + 7)) $((PY + 48 + 7)) 1
+click $((PX + L_MINIMIZE_LEFT + 7)) $((PY + L_MINIMIZE_TOP + 7)) 1
 wait_for 5 sh -c "[ \"\$(xwininfo -id $GAME_WID | awk '/Map State/ { print \$3 }')\" != IsViewable ]" ||
   fail "the window is still shown after minimising"
 s=$(shot minimised)

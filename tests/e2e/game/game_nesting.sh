@@ -7,12 +7,12 @@ GAME_TEST=nesting
 source "$(dirname "$0")/game_lib.sh"
 
 game_start 1024 768 wm
-PX=82 PY=69
-BX=$((PX + 217)) BY=$((PY + 83))
-DX=$((PX + 350)) DY=$((PY + 140))
+PX=$(panel_x_on 1024) PY=$(panel_y_on 768)
+BX=$((PX + L_BOARD_LEFT)) BY=$((PY + L_BOARD_TOP))
+DX=$((PX + L_DIALOG_LEFT)) DY=$((PY + L_DIALOG_TOP))
 
-click $((PX + 91 + 43)) $((PY + 104 + 8)) 0
-click $((PX + 91 + 43)) $((PY + 127 + 8)) 1
+click $((PX + L_NEW_GAME_LEFT + 43)) $((PY + L_NEW_GAME_TOP + 8)) 0
+click $((PX + L_STATISTICS_LEFT + 43)) $((PY + L_STATISTICS_TOP + 8)) 1
 s=$(shot top_ten)
 [ "$(yellow_pixels "$s" 100 12 $((DX + 30)) $((DY + 230)))" -gt 20 ] || fail "no top ten"
 
@@ -39,8 +39,8 @@ s=$(shot closed)
 [ "$(yellow_pixels "$s" 242 279 "$DX" "$DY")" -lt 10 ] || fail "the dialog stays"
 # The new-game label works again.
 before=$s
-click $((PX + 91 + 43)) $((PY + 104 + 8)) 1
+click $((PX + L_NEW_GAME_LEFT + 43)) $((PY + L_NEW_GAME_TOP + 8)) 1
 after=$(shot second_game)
-n=$(region_diff "$before" "$after" 573 486 $BX $BY)
+n=$(region_diff "$before" "$after" $L_BOARD_W $L_BOARD_H $BX $BY)
 [ "$n" -gt 1000 ] || fail "no new game started ($n pixels changed)"
 note "passed"

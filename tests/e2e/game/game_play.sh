@@ -9,8 +9,8 @@ source "$(dirname "$0")/game_lib.sh"
 game_start 1024 768 wm
 
 # Full layout: the 860 x 630 panel centred on the 1024 x 768 work area.
-PX=82 PY=69
-BX=$((PX + 217)) BY=$((PY + 83))
+PX=$(panel_x_on 1024) PY=$(panel_y_on 768)
+BX=$((PX + L_BOARD_LEFT)) BY=$((PY + L_BOARD_TOP))
 
 wait_for 5 test -s "$GAME_DIR/Players.dat" || fail "Players.dat was not written"
 [ "$(stat -c %s "$GAME_DIR/Players.dat")" = 200 ] || fail "Players.dat is not 200 bytes"
@@ -20,31 +20,31 @@ s=$(shot start)
 expect_picture "backdrop" "$s" 100 $PY 0 0 TloBig.jpg
 expect_picture "backdrop left of the panel" "$s" $PX 100 0 300 TloBig.jpg
 expect_picture "title bar of the panel" "$s" 500 30 $PX $PY TloRurmistrz.jpg
-expect_picture "empty board" "$s" 573 486 $BX $BY Plansza.jpg
-expect_picture "empty queue panel" "$s" 110 115 $((PX + 67)) $((PY + 270)) Kolejne.jpg
+expect_picture "empty board" "$s" $L_BOARD_W $L_BOARD_H $BX $BY Plansza.jpg
+expect_picture "empty queue panel" "$s" 110 115 $((PX + L_QUEUE_LEFT)) $((PY + L_QUEUE_TOP)) Kolejne.jpg
 
 # New game: source, outlet and the score 0.
-click $((PX + 91 + 43)) $((PY + 104 + 8)) 1
+click $((PX + L_NEW_GAME_LEFT + 43)) $((PY + L_NEW_GAME_TOP + 8)) 1
 s=$(shot new_game)
-n=$(differs_from_picture "$s" 573 486 $BX $BY Plansza.jpg)
+n=$(differs_from_picture "$s" $L_BOARD_W $L_BOARD_H $BX $BY Plansza.jpg)
 [ "$n" -gt 1000 ] || fail "the board shows no source and outlet ($n pixels differ)"
 expect_picture "score 0" "$s" 25 37 $((PX + 62 + 50)) $((PY + 200)) Cyfry.jpg
-n=$(differs_from_picture "$s" 110 115 $((PX + 67)) $((PY + 270)) Kolejne.jpg)
+n=$(differs_from_picture "$s" 110 115 $((PX + L_QUEUE_LEFT)) $((PY + L_QUEUE_TOP)) Kolejne.jpg)
 [ "$n" -gt 1000 ] || fail "the queue panel shows no pieces"
 
 # Pieces laid on cells that are still empty (the source would start the water).
 laid=0
 for cell in "2 2" "4 9" "11 3" "8 8" "12 10" "6 4"; do
   set -- $cell
-  cx=$((BX + 44 * ($1 - 1))) cy=$((BY + 44 * ($2 - 1)))
+  cx=$((BX + L_PITCH * ($1 - 1))) cy=$((BY + L_PITCH * ($2 - 1)))
   before=$(shot "before_cell_$1_$2")
   n=$(differs_from_picture "$before" 40 40 $((cx + 3)) $((cy + 3)) Plansza.jpg \
-    $((44 * ($1 - 1) + 3)) $((44 * ($2 - 1) + 3)))
+    $((L_PITCH * ($1 - 1) + 3)) $((L_PITCH * ($2 - 1) + 3)))
   [ "$n" -lt 20 ] || continue
   click $((cx + 24)) $((cy + 24)) 0.5
   after=$(shot "after_cell_$1_$2")
   n=$(differs_from_picture "$after" 40 40 $((cx + 3)) $((cy + 3)) Plansza.jpg \
-    $((44 * ($1 - 1) + 3)) $((44 * ($2 - 1) + 3)))
+    $((L_PITCH * ($1 - 1) + 3)) $((L_PITCH * ($2 - 1) + 3)))
   [ "$n" -gt 100 ] || fail "no piece appeared on cell $1,$2"
   laid=$((laid + 1))
   [ $laid -lt 3 ] || break
@@ -53,8 +53,8 @@ done
 note "laid $laid pieces"
 
 # The top ten: the dialog beside the panel, ten rows of yellow text.
-DX=$((PX + 350)) DY=$((PY + 140))
-click $((PX + 91 + 43)) $((PY + 127 + 8)) 1
+DX=$((PX + L_DIALOG_LEFT)) DY=$((PY + L_DIALOG_TOP))
+click $((PX + L_STATISTICS_LEFT + 43)) $((PY + L_STATISTICS_TOP + 8)) 1
 s=$(shot top_ten)
 expect_picture "dialog frame" "$s" 242 20 $DX $((DY + 259)) Statystyka.jpg 0 259
 [ "$(yellow_pixels "$s" 70 12 $((DX + 98)) $((DY + 25)))" -gt 30 ] || fail "no title"
@@ -84,7 +84,7 @@ s=$(shot top_ten_closed)
 
 # Help: page 1 from the main window, then page 2 and page 3 by its entries.
 HX=$(((1024 - 616) / 2)) HY=$(((768 - 428) / 2))
-click $((PX + 716 + 7)) $((PY + 48 + 7)) 1
+click $((PX + L_HELP_LEFT + 7)) $((PY + L_HELP_TOP + 7)) 1
 expect_picture "help page 1" "$(shot help_1)" 616 428 $HX $HY OProgramie.jpg
 click $((HX + 61 + 44)) $((HY + 87 + 8)) 1
 expect_picture "help page 2" "$(shot help_2)" 616 428 $HX $HY OGrze.jpg
@@ -94,7 +94,7 @@ click $((HX + 59 + 40)) $((HY + 149 + 8)) 1
 s=$(shot help_closed)
 n=$(differs_from_picture "$s" 616 428 $HX $HY OAutorze.jpg)
 [ "$n" -gt 100000 ] || fail "the help window stays open"
-click $((PX + 716 + 7)) $((PY + 48 + 7)) 1
+click $((PX + L_HELP_LEFT + 7)) $((PY + L_HELP_TOP + 7)) 1
 expect_picture "help reopened at page 1" "$(shot help_again)" 616 428 $HX $HY OProgramie.jpg
 click $((HX + 59 + 40)) $((HY + 149 + 8)) 1
 

@@ -1,0 +1,48 @@
+// Prints the main window's layout as shell assignments, for the end-to-end
+// scripts (tests/e2e/lib/layout.sh): the places and sizes live in the game's
+// headers alone.
+#include <cstdio>
+
+#include "draw/Rysowanie.h"
+
+namespace {
+
+void Print(const char* name, int value) {
+  std::printf("L_%s=%d\n", name, value);
+}
+
+void Print(const char* name, const TPlace& place) {
+  std::printf("L_%s_LEFT=%d L_%s_TOP=%d L_%s_COMPACT_LEFT=%d L_%s_COMPACT_TOP=%d\n", name,
+              place.FullLeft, name, place.FullTop, name, place.CompactLeft, name,
+              place.CompactTop);
+}
+
+}  // namespace
+
+int main() {
+  Print("PITCH", BoardPitch);
+  Print("PRESS_OFFSET", BoardPressOffset);
+  Print("FULL_W", FullWidth);
+  Print("FULL_H", FullHeight);
+  Print("COMPACT_W", CompactWidth);
+  Print("COMPACT_H", CompactHeight);
+  Print("COMPACT_EXTRA_TOP", CompactExtraTop);
+  Print("COMPACT_PICTURE_SHIFT_X", CompactPictureShiftX);
+  Print("COMPACT_PICTURE_SHIFT_Y", CompactPictureShiftY);
+  Print("COMPACT_SHIFT_X", CompactShiftX);
+  Print("COMPACT_SHIFT_Y", CompactShiftY);
+  Print("BOARD_W", BoardWidth);
+  Print("BOARD_H", BoardHeight);
+  Print("DIALOG_LEFT", StatsDialogAt.X);
+  Print("DIALOG_TOP", StatsDialogAt.Y);
+  Print("CLOSE", PlaceClose);
+  Print("MINIMIZE", PlaceMinimize);
+  Print("HELP", PlaceHelp);
+  Print("NEW_GAME", PlaceNewGame);
+  Print("STATISTICS", PlaceStatistics);
+  Print("ABOUT", PlaceAbout);
+  Print("SCORE", PlaceScore);
+  Print("BOARD", PlaceBoard);
+  Print("QUEUE", PlaceQueue);
+  return 0;
+}

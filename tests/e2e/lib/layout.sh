@@ -1,0 +1,9 @@
+# shellcheck shell=bash
+# The main window's layout as the game has it, for the end-to-end scripts:
+# L_PITCH, L_BOARD_W, L_BOARD_LEFT, L_BOARD_COMPACT_TOP, L_DIALOG_LEFT, ...
+# (see tests/e2e/layout.cpp). LAYOUT_BIN is the program the build makes.
+eval "$("${LAYOUT_BIN:?path of the e2e_layout program}")"
+
+# The full layout's panel corner on a work area WIDTH (HEIGHT) wide: centred.
+panel_x_on() { echo $((($1 - L_FULL_W) / 2)); }
+panel_y_on() { echo $((($1 - L_FULL_H) / 2)); }
