@@ -39,16 +39,15 @@ tap() { xdotool mousemove --sync "$(sx "$1")" "$(sx "$2")" click 1; sleep 0.5; p
 park() { xdotool mousemove --sync "$(sx 2)" "$(sx 2)"; sleep 0.2; }
 
 layout() {
-  if [ "$FULL_W" = 800 ]; then
-    PX=0 PY=17 SHX=30 SHY=44 PW=800 PH=572
+  if [ "$FULL_W" = "$L_COMPACT_W" ]; then
+    LAYOUT_COMPACT=1 PX=0 PY=$(((FULL_H - L_COMPACT_H) / 2 + L_COMPACT_EXTRA_TOP))
+    SHX=$L_COMPACT_SHIFT_X SHY=$L_COMPACT_SHIFT_Y PW=$L_COMPACT_W PH=$L_COMPACT_H
   else
-    PX=$(((FULL_W - 860) / 2)) PY=$(((FULL_H - 630) / 2)) SHX=0 SHY=0 PW=860 PH=630
+    LAYOUT_COMPACT="" PX=$(panel_x_on "$FULL_W") PY=$(panel_y_on "$FULL_H")
+    SHX=0 SHY=0 PW=$L_FULL_W PH=$L_FULL_H
   fi
-  DX=$((PX + 350)) DY=$((PY + 140))
+  DX=$((PX + L_DIALOG_LEFT)) DY=$((PY + L_DIALOG_TOP))
   HX=$(((FULL_W - 616) / 2)) HY=$(((FULL_H - 428) / 2))
-}
-ctl() { # left top of a control of the panel in the full layout, less the shifts
-  echo $((PX + $1 - SHX)) $((PY + $2 - SHY))
 }
 
 # One session: W H TAG. Screenshots go to $ARTIFACTS/zoom_TAG_<step>.png.
@@ -57,12 +56,11 @@ session() {
   GAME_ARGS="--seed $SEED" game_start "$w" "$h" wm
   park
   shot "${tag}_start" >/dev/null
-  read -r x y <<<"$(ctl 91 127)"
+  read -r x y <<<"$(place STATISTICS)"
   tap $((x + 43)) $((y + 8))
   shot "${tag}_stats" >/dev/null
   if [ "$ZOOM" -gt 1 ]; then drag_dialog; else tap $((DX + 211)) $((DY + 27)); fi
-  read -r x y <<<"$(ctl 716 48)"
-  if [ "$FULL_W" = 800 ]; then x=$((PX + 684)); fi
+  read -r x y <<<"$(place HELP)"
   tap $((x + 7)) $((y + 7))
   shot "${tag}_help1" >/dev/null
   tap $((HX + 61 + 44)) $((HY + 87 + 8))
@@ -70,13 +68,12 @@ session() {
   tap $((HX + 60 + 44)) $((HY + 110 + 8))
   shot "${tag}_help3" >/dev/null
   tap $((HX + 59 + 40)) $((HY + 149 + 8))
-  read -r x y <<<"$(ctl 91 104)"
+  read -r x y <<<"$(place NEW_GAME)"
   tap $((x + 43)) $((y + 8))
   shot "${tag}_new" >/dev/null
-  read -r x y <<<"$(ctl 217 83)"
-  if [ "$FULL_W" = 800 ]; then y=$((PY + 40)); fi
+  read -r x y <<<"$(place BOARD)"
   # Cell 3, 9: its last pixel row and column, which are still the cell's.
-  tap $((x + 2 + 44 * 3 - 1)) $((y + 2 + 44 * 9 - 1))
+  tap $((x + L_PRESS_OFFSET + L_PITCH * 3 - 1)) $((y + L_PRESS_OFFSET + L_PITCH * 9 - 1))
   shot "${tag}_piece" >/dev/null
   if [ "$ZOOM" -gt 1 ]; then nickname; fi
 }
@@ -111,8 +108,7 @@ drag_dialog() {
 # name typed is written, and the game ends.
 nickname() {
   local x y s ex ey
-  read -r x y <<<"$(ctl 748 48)"
-  if [ "$FULL_W" = 800 ]; then x=$((PX + 718)); fi
+  read -r x y <<<"$(place CLOSE)"
   tap $((x + 7)) $((y + 7))
   xdotool type --delay 50 Zuza
   sleep 0.3
@@ -190,7 +186,8 @@ expect_zoom_2() {
   sample_blocks "$s" "$ARTIFACTS/zoom_$2_sampled.png" 1920 1080 || fail "$what: not whole blocks"
   s="$ARTIFACTS/zoom_$2_sampled.png"
   expect_picture "$what: title bar" "$s" 500 30 $PX $PY TloRurmistrz.jpg
-  expect_picture "$what: empty board" "$s" 573 486 $((PX + 217)) $((PY + 83)) Plansza.jpg
+  expect_picture "$what: empty board" "$s" $L_BOARD_W $L_BOARD_H $((PX + L_BOARD_LEFT)) $((PY + L_BOARD_TOP)) \
+    Plansza.jpg
 }
 ZOOM=2 FULL_W=1920 FULL_H=1080
 layout

@@ -7,3 +7,11 @@ eval "$("${LAYOUT_BIN:?path of the e2e_layout program}")"
 # The full layout's panel corner on a work area WIDTH (HEIGHT) wide: centred.
 panel_x_on() { echo $((($1 - L_FULL_W) / 2)); }
 panel_y_on() { echo $((($1 - L_FULL_H) / 2)); }
+
+# The screen point of a main-window control's corner: place NAME (CLOSE, HELP,
+# NEW_GAME, STATISTICS, BOARD, QUEUE, ...), with the panel at PX, PY, in the
+# compact layout when LAYOUT_COMPACT is set.
+place() {
+  local left="L_$1${LAYOUT_COMPACT:+_COMPACT}_LEFT" top="L_$1${LAYOUT_COMPACT:+_COMPACT}_TOP"
+  echo $((PX + ${!left})) $((PY + ${!top}))
+}
