@@ -183,8 +183,10 @@ if compgen -G '/dev/snd/pcmC*p' >/dev/null || [ -e /dev/dsp ]; then
 else
   runtime=$(mktemp -d -p "$scratch")
   chmod 700 "$runtime"
-  GAME_ARGS="--seed $SEED --scale 1" GAME_ENV="-u SDL_AUDIODRIVER -u PULSE_SERVER XDG_RUNTIME_DIR=$runtime" \
-    start_game
+  # Under the sanitizers the leak checker's list of used suppressions would
+  # reach stderr at the end: it is the test build's, not the game's.
+  GAME_ARGS="--seed $SEED --scale 1" GAME_ENV="-u SDL_AUDIODRIVER -u PULSE_SERVER XDG_RUNTIME_DIR=$runtime
+    LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0" start_game
   click $((82 + 91 + 43)) $((69 + 104 + 8)) 1
   click_cell $oc $or 0.5 >/dev/null
   click $((82 + 748 + 7)) $((69 + 48 + 7)) 0.5  # close
