@@ -131,11 +131,7 @@ shot() {
 }
 
 # Pixels that differ between two screenshots in a region (w h x y).
-region_diff() {
-  convert "$1" -crop "${3}x${4}+${5}+${6}" +repage "$WORK/region-a.png"
-  convert "$2" -crop "${3}x${4}+${5}+${6}" +repage "$WORK/region-b.png"
-  compare -metric AE -fuzz 3% "$WORK/region-a.png" "$WORK/region-b.png" null: 2>&1 || true
-}
+region_diff() { crop_diff "$1" "$2" "$3" "$4" "$5" "$6" "$5" "$6" 3%; }
 
 # The cells whose picture changed between two screenshots, as "column row".
 changed_cells() {

@@ -92,15 +92,7 @@ yellow_pixels() {
 }
 
 # Number of pixels that differ between two screenshots in a region (w h x y).
-region_diff() {
-  local a b
-  a=$(mktemp --suffix=.png)
-  b=$(mktemp --suffix=.png)
-  convert "$1" -crop "${3}x${4}+${5}+${6}" +repage "$a"
-  convert "$2" -crop "${3}x${4}+${5}+${6}" +repage "$b"
-  compare -metric AE -fuzz 5% "$a" "$b" null: 2>&1 || true
-  rm -f "$a" "$b"
-}
+region_diff() { crop_diff "$1" "$2" "$3" "$4" "$5" "$6" "$5" "$6" 5%; }
 
 # Map state of a window: IsViewable, IsUnMapped or IsUnviewable.
 map_state() { xwininfo -id "$1" | awk '/Map State/ { print $3 }'; }
@@ -118,14 +110,7 @@ ASSETS_DIR=${ASSETS_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)/
 # Pixels of the screenshot's region (w h x y) that differ by more than a few
 # per cent from the built-in picture's region at (px, py) of the same size.
 differs_from_picture() {
-  local file=$1 w=$2 h=$3 x=$4 y=$5 picture=$6 px=${7:-0} py=${8:-0}
-  local a b
-  a=$(mktemp --suffix=.png)
-  b=$(mktemp --suffix=.png)
-  convert "$file" -crop "${w}x${h}+${x}+${y}" +repage "$a"
-  convert "$ASSETS_DIR/$picture" -crop "${w}x${h}+${px}+${py}" +repage "$b"
-  compare -metric AE -fuzz 6% "$a" "$b" null: 2>&1 || true
-  rm -f "$a" "$b"
+  crop_diff "$1" "$ASSETS_DIR/$6" "$2" "$3" "$4" "$5" "${7:-0}" "${8:-0}" 6%
 }
 
 # Fails unless the region shows the picture, allowing a few stray pixels for

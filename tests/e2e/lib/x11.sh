@@ -107,6 +107,19 @@ click() {
 # Saves the whole screen to the file.
 screenshot() { import -window root "$1"; }
 
+# How many pixels of image A's region (w h x y) differ by more than FUZZ from
+# image B's region of the same size at (bx, by):
+#   crop_diff A B W H X Y BX BY FUZZ
+crop_diff() {
+  local a b
+  a=$(mktemp --suffix=.png)
+  b=$(mktemp --suffix=.png)
+  convert "$1" -crop "${3}x${4}+${5}+${6}" +repage "$a"
+  convert "$2" -crop "${3}x${4}+${7}+${8}" +repage "$b"
+  compare -metric AE -fuzz "$9" "$a" "$b" null: 2>&1 || true
+  rm -f "$a" "$b"
+}
+
 # Fails unless every tool named is installed.
 require_tools() {
   local tool
