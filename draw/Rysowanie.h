@@ -51,6 +51,11 @@ constexpr TPlace PlaceScore{
     .FullLeft = NoLeft, .FullTop = 200, .CompactLeft = NoLeft, .CompactTop = 157};
 constexpr TPlace PlaceBoard{.FullLeft = 217, .FullTop = 83, .CompactLeft = 187, .CompactTop = 40};
 constexpr TPlace PlaceQueue{.FullLeft = 67, .FullTop = 270, .CompactLeft = 37, .CompactTop = 226};
+// On the background picture (full layout; the compact one less the layout
+// shifts): the score strip, in whose middle PWynik stands, and the countdown
+// gauge's slot.
+constexpr std::int32_t ScoreStripLeft = 62, ScoreStripWidth = 125;
+constexpr TRect GaugeSlot{.Left = 192, .Top = 104, .Right = 198, .Bottom = 376};
 // The statistics dialog's corner, from the background panel's, in either layout.
 constexpr TPoint StatsDialogAt{350, 140};
 // The place in the full layout, as a point.

@@ -9,13 +9,13 @@ namespace {
 
 constexpr int kDigitWidth = 25;
 constexpr int kDigitHeight = 37;
-constexpr int kScoreStripWidth = 125;
-constexpr int kScoreStripLeft = 62;
+constexpr int kScoreStripWidth = ScoreStripWidth;
+constexpr int kScoreStripLeft = ScoreStripLeft;
 
-constexpr int kGaugeLeft = 192;
-constexpr int kGaugeTop = 104;
-constexpr int kGaugeBottom = 376;  // one past the lowest row
-constexpr int kGaugeWidth = 6;
+constexpr int kGaugeLeft = GaugeSlot.Left;
+constexpr int kGaugeTop = GaugeSlot.Top;
+constexpr int kGaugeBottom = GaugeSlot.Bottom;  // one past the lowest row
+constexpr int kGaugeWidth = GaugeSlot.Right - GaugeSlot.Left;
 constexpr int kGaugeCellHeight = 8;
 
 constexpr int kPieceSize = 45;

@@ -13,8 +13,7 @@ void Print(const char* name, int value) {
 
 void Print(const char* name, const TPlace& place) {
   std::printf("L_%s_LEFT=%d L_%s_TOP=%d L_%s_COMPACT_LEFT=%d L_%s_COMPACT_TOP=%d\n", name,
-              place.FullLeft, name, place.FullTop, name, place.CompactLeft, name,
-              place.CompactTop);
+              place.FullLeft, name, place.FullTop, name, place.CompactLeft, name, place.CompactTop);
 }
 
 }  // namespace
@@ -33,6 +32,12 @@ int main() {
   Print("COMPACT_SHIFT_Y", CompactShiftY);
   Print("BOARD_W", BoardWidth);
   Print("BOARD_H", BoardHeight);
+  Print("SCORE_STRIP_LEFT", ScoreStripLeft);
+  Print("SCORE_STRIP_W", ScoreStripWidth);
+  Print("GAUGE_LEFT", GaugeSlot.Left);
+  Print("GAUGE_TOP", GaugeSlot.Top);
+  Print("GAUGE_RIGHT", GaugeSlot.Right);
+  Print("GAUGE_BOTTOM", GaugeSlot.Bottom);
   Print("DIALOG_LEFT", StatsDialogAt.X);
   Print("DIALOG_TOP", StatsDialogAt.Y);
   Print("CLOSE", PlaceClose);

@@ -21,7 +21,7 @@ click $((PX + L_NEW_GAME_COMPACT_LEFT + 43)) $((PY + L_NEW_GAME_COMPACT_TOP + 8)
 s=$(shot new_game)
 n=$(differs_from_picture "$s" $L_BOARD_W $L_BOARD_H $BX $BY Plansza.jpg)
 [ "$n" -gt 1000 ] || fail "the compact new-game place started no game"
-expect_picture "score 0" "$s" 25 37 $((62 - 30 + 50)) $((PY + L_SCORE_COMPACT_TOP)) Cyfry.jpg
+expect_picture "score 0" "$s" 25 37 $((PX + L_SCORE_STRIP_LEFT - L_COMPACT_SHIFT_X + (L_SCORE_STRIP_W - 25) / 2)) $((PY + L_SCORE_COMPACT_TOP)) Cyfry.jpg
 
 # The close label during a level whose banked 0 is below the top ten.
 printf '1\n1\n' >"$GAME_DIR/Start.ini"

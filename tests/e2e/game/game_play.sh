@@ -28,7 +28,7 @@ click $((PX + L_NEW_GAME_LEFT + 43)) $((PY + L_NEW_GAME_TOP + 8)) 1
 s=$(shot new_game)
 n=$(differs_from_picture "$s" $L_BOARD_W $L_BOARD_H $BX $BY Plansza.jpg)
 [ "$n" -gt 1000 ] || fail "the board shows no source and outlet ($n pixels differ)"
-expect_picture "score 0" "$s" 25 37 $((PX + 62 + 50)) $((PY + 200)) Cyfry.jpg
+expect_picture "score 0" "$s" 25 37 $((PX + L_SCORE_STRIP_LEFT + (L_SCORE_STRIP_W - 25) / 2)) $((PY + L_SCORE_TOP)) Cyfry.jpg
 n=$(differs_from_picture "$s" 110 115 $((PX + L_QUEUE_LEFT)) $((PY + L_QUEUE_TOP)) Kolejne.jpg)
 [ "$n" -gt 1000 ] || fail "the queue panel shows no pieces"
 

@@ -145,7 +145,7 @@ sample_blocks() {
 # The countdown gauge fills with the time since the new game, which differs
 # between two sessions: it is blacked out in both pictures.
 mask_gauge() {
-  mogrify -fill black -draw "rectangle $((PX + 192 - SHX)),$((PY + 104 - SHY)) $((PX + 197 - SHX)),$((PY + 375 - SHY))" "$1"
+  mogrify -fill black -draw "rectangle $((PX + L_GAUGE_LEFT - SHX)),$((PY + L_GAUGE_TOP - SHY)) $((PX + L_GAUGE_RIGHT - 1 - SHX)),$((PY + L_GAUGE_BOTTOM - 1 - SHY))" "$1"
 }
 
 compare_with_small() {

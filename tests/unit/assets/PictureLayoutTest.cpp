@@ -61,18 +61,18 @@ TEST(MainBackground, ScoreStripHasTheDigitsBackground) {
   const auto digits = Picture("Cyfry", 250, 37);
   const TColor slate = At(*digits, 1, 1);
   for (int y = 200; y < 237; y += 4)
-    for (int x = 62; x < 187; x += 5)
+    for (int x = ScoreStripLeft; x < ScoreStripLeft + ScoreStripWidth; x += 5)
       EXPECT_LE(ChannelDistance(At(*bg, x, y), slate), 8) << x << "," << y;
 }
 
 TEST(MainBackground, GaugeSlotIsOutlinedAndEmpty) {
   const auto bg = Picture("TloRurmistrz", FullWidth, FullHeight);
   const auto back = Picture("TloWskaznik", 6, 272);
-  for (int y = 103; y <= 375; ++y) {
-    EXPECT_LT(Brightness(At(*bg, 192, y)), 40) << y;
-    EXPECT_LT(Brightness(At(*bg, 198, y)), 40) << y;
+  for (int y = GaugeSlot.Top - 1; y < GaugeSlot.Bottom; ++y) {
+    EXPECT_LT(Brightness(At(*bg, GaugeSlot.Left, y)), 40) << y;
+    EXPECT_LT(Brightness(At(*bg, GaugeSlot.Right, y)), 40) << y;
   }
-  EXPECT_LE(MeanDistance(*bg, {192, 104}, *back), 6.0);
+  EXPECT_LE(MeanDistance(*bg, {GaugeSlot.Left, GaugeSlot.Top}, *back), 6.0);
 }
 
 TEST(MainBackground, QueueSquaresAndBoardFieldMatchTheirOwnPictures) {

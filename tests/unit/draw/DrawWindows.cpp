@@ -20,7 +20,7 @@ class DrawEnvironment : public ::testing::Environment {
     built_.plansza = std::make_unique<TImage>(built_.form.get());
     built_.plansza->SetBounds(kBoardAt.X, kBoardAt.Y, BoardWidth, BoardHeight);
     built_.wynikPanel = std::make_unique<TPanel>(built_.form.get());
-    built_.wynikPanel->SetBounds(kScoreAt.X + 62, kScoreAt.Y, 125, 37);
+    built_.wynikPanel->SetBounds(kScoreAt.X + ScoreStripLeft, kScoreAt.Y, ScoreStripWidth, 37);
     built_.wynikPanel->Hide();
     built_.wynik = std::make_unique<TImage>(built_.wynikPanel.get());
     built_.wynik->SetBounds(0, 0, 125, 37);

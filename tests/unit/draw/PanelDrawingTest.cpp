@@ -116,8 +116,8 @@ TEST_F(PanelTest, GaugeStepFillsOnlyItsCell) {
       DrawGaugeStep(c.tick);
       const auto after = Pixels(ImTlo->Canvas(), around);
 
-      const TRect cell =
-          Rect(192 - layout.sx, c.top - layout.sy, 198 - layout.sx, c.top - layout.sy + 8);
+      const TRect cell = Rect(GaugeSlot.Left - layout.sx, c.top - layout.sy,
+                              GaugeSlot.Right - layout.sx, c.top - layout.sy + 8);
       TBitmap expected(6, 8);
       expected.Canvas().CopyRect(Rect(0, 0, 6, 8), GaugeBands->Canvas(), c.source);
       EXPECT_TRUE(
@@ -148,8 +148,8 @@ TEST_F(PanelTest, GaugeEmptyCoversTheWholeColumn) {
                 GaugeBack->Canvas().Pixel(2, y - 104))
           << "row " << y << " not filled";
     DrawGaugeEmpty();
-    EXPECT_TRUE(SameBlock(ImTlo->Canvas(), 192 - layout.sx, 104 - layout.sy, GaugeBack->Canvas(),
-                          Rect(0, 0, 6, 272)));
+    EXPECT_TRUE(SameBlock(ImTlo->Canvas(), GaugeSlot.Left - layout.sx, GaugeSlot.Top - layout.sy,
+                          GaugeBack->Canvas(), Rect(0, 0, 6, 272)));
   }
 }
 
