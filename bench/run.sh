@@ -39,7 +39,7 @@ details=()   # lines of the details section
 cleanup() {
   local pid
   for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
-  cp "$work/programs.log" /tmp/h15x/programs.log 2>/dev/null; rm -rf "$work"
+  rm -rf "$work"
 }
 trap cleanup EXIT
 
