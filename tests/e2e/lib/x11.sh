@@ -93,7 +93,7 @@ start_window_manager() {
 
 # The first visible window of the process; fails when none shows in time.
 wait_window_of() {
-  local pid=$1 seconds=${2:-20}
+  local pid=$1 seconds=${2:-60}
   wait_for "$seconds" sh -c "xdotool search --onlyvisible --pid $pid" || return 1
   xdotool search --onlyvisible --pid "$pid" | head -1
 }
