@@ -63,6 +63,43 @@ constexpr TPoint FullPlace(const TPlace& place) {
   return {place.FullLeft, place.FullTop};
 }
 
+// --- The statistics dialog's and the help window's places -------------------
+// A control's left, top, width and height in its parent.
+struct TBounds {
+  std::int32_t Left, Top, Width, Height;
+};
+inline void Place(TControl& control, const TBounds& bounds) {
+  control.SetBounds(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
+}
+constexpr TRect AreaOf(const TBounds& bounds) {
+  return {bounds.Left, bounds.Top, bounds.Left + bounds.Width, bounds.Top + bounds.Height};
+}
+// The dialog: its picture's size, the close label over the picture's yellow
+// ring, the nickname panel (its box and OK label inside) and the next-level
+// panel (its label inside) a pixel lower; their pictures are stored 163 x 35
+// and shown 161 x 33.
+constexpr std::int32_t StatsWidth = 242, StatsHeight = 279;
+constexpr TBounds StatsClose{.Left = 201, .Top = 17, .Width = 20, .Height = 20};
+constexpr TBounds StatsNamePanel{.Left = 40, .Top = 224, .Width = 161, .Height = 33};
+constexpr TBounds StatsNameBox{.Left = 8, .Top = 5, .Width = 113, .Height = 21};
+constexpr TBounds StatsNameOk{.Left = 133, .Top = 8, .Width = 18, .Height = 15};
+constexpr TBounds StatsNextPanel{.Left = 40, .Top = 225, .Width = 161, .Height = 33};
+constexpr TBounds StatsNextLabel{.Left = 19, .Top = 8, .Width = 128, .Height = 15};
+constexpr std::int32_t StatsPanelPictureWidth = 163, StatsPanelPictureHeight = 35;
+// The views' titles (the top ten's, the others'), and the top ten's rows: row
+// i (1..10) at StatsRowTop + i * StatsRowPitch, the names from StatsRowLeft,
+// the scores ending at StatsScoreRight.
+constexpr TPoint StatsRankingTitle{98, 25};
+constexpr TPoint StatsTitle{85, 30};
+constexpr std::int32_t StatsRowLeft = 30, StatsRowTop = 30, StatsRowPitch = 20;
+constexpr std::int32_t StatsScoreRight = 190;
+// The help window: its pages' size and the menu's four labels.
+constexpr std::int32_t HelpWidth = 616, HelpHeight = 428;
+constexpr TBounds HelpProgram{.Left = 62, .Top = 63, .Width = 89, .Height = 17};
+constexpr TBounds HelpGame{.Left = 61, .Top = 87, .Width = 89, .Height = 17};
+constexpr TBounds HelpAuthor{.Left = 60, .Top = 110, .Width = 89, .Height = 17};
+constexpr TBounds HelpClose{.Left = 59, .Top = 149, .Width = 80, .Height = 17};
+
 // Layout values, set by the main window's layout; read here.
 extern std::int32_t LayoutShiftX;  // 0 full, CompactShiftX compact
 extern std::int32_t LayoutShiftY;  // 0 full, CompactShiftY compact

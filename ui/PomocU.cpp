@@ -1,13 +1,12 @@
 #include "ui/PomocU.h"
 
+#include "draw/Rysowanie.h"
 #include "draw/Zasoby.h"
 
 TFPomoc* FPomoc = nullptr;
 
 namespace {
 
-constexpr int PageWidth = 616;
-constexpr int PageHeight = 428;
 constexpr const char* PagePictures[] = {"OProgramie", "OGrze", "OAutorze"};
 
 bool IsPage(int page) {
@@ -17,12 +16,12 @@ bool IsPage(int page) {
 }  // namespace
 
 TFPomoc::TFPomoc() {
-  SetClientSize(PageWidth, PageHeight);
-  ImPomoc.SetBounds(0, 0, PageWidth, PageHeight);
-  LOProgramie.SetBounds(62, 63, 89, 17);
-  LOGrze.SetBounds(61, 87, 89, 17);
-  LOAutorze.SetBounds(60, 110, 89, 17);
-  LZamknij.SetBounds(59, 149, 80, 17);
+  SetClientSize(HelpWidth, HelpHeight);
+  ImPomoc.SetBounds(0, 0, HelpWidth, HelpHeight);
+  Place(LOProgramie, HelpProgram);
+  Place(LOGrze, HelpGame);
+  Place(LOAutorze, HelpAuthor);
+  Place(LZamknij, HelpClose);
   OnShow = [this] { FormShow(); };
   OnKeyDown = [this](TKeyCode key) { FormKeyDown(key); };
   LOProgramie.OnClick = [this] { LOProgramieClick(); };
@@ -45,7 +44,7 @@ void TFPomoc::ShowHelpPage(int page) {
 }
 
 void TFPomoc::DrawHelpPage(int page) {
-  TBitmap picture(PageWidth, PageHeight);
+  TBitmap picture(HelpWidth, HelpHeight);
   LoadJpegPicture(PagePictures[page - 1], picture);
   ImPomoc.Canvas().Draw(0, 0, picture);
 }

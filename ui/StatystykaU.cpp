@@ -16,15 +16,9 @@ TFStatystyka* FStatystyka = nullptr;
 
 namespace {
 
-constexpr int DialogWidth = 242;
-constexpr int DialogHeight = 279;
-constexpr int PanelPictureWidth = 163;
-constexpr int PanelPictureHeight = 35;
-constexpr int ScoreRight = 190;
-
 // A picture stored with the form: drawn once, unscaled, from its top-left corner.
 void DrawPanelPicture(TImage& image, const char* name) {
-  TBitmap picture(PanelPictureWidth, PanelPictureHeight);
+  TBitmap picture(StatsPanelPictureWidth, StatsPanelPictureHeight);
   LoadJpegPicture(name, picture);
   image.Canvas().Draw(0, 0, picture);
 }
@@ -37,7 +31,7 @@ struct TTextLine {
 }  // namespace
 
 TFStatystyka::TFStatystyka() {
-  SetClientSize(DialogWidth, DialogHeight);
+  SetClientSize(StatsWidth, StatsHeight);
   CreateControls();
   ConnectEvents();
 }
@@ -45,18 +39,18 @@ TFStatystyka::TFStatystyka() {
 TFStatystyka::~TFStatystyka() = default;
 
 void TFStatystyka::CreateControls() {
-  ImStatystyka.SetBounds(0, 0, DialogWidth, DialogHeight);
-  LCloseStatystyka.SetBounds(201, 17, 20, 20);
-  PPseudoGracza.SetBounds(40, 224, 161, 33);
+  ImStatystyka.SetBounds(0, 0, StatsWidth, StatsHeight);
+  Place(LCloseStatystyka, StatsClose);
+  Place(PPseudoGracza, StatsNamePanel);
   PPseudoGracza.Hide();
-  ImPseudoGracza.SetBounds(0, 0, 161, 33);
-  EPseudoGracza.SetBounds(8, 5, 113, 21);
+  ImPseudoGracza.SetBounds(0, 0, StatsNamePanel.Width, StatsNamePanel.Height);
+  Place(EPseudoGracza, StatsNameBox);
   EPseudoGracza.SetMaxLength(12);
-  LPseudoGracza.SetBounds(133, 8, 18, 15);
+  Place(LPseudoGracza, StatsNameOk);
   LPseudoGracza.SetHandCursor(false);
-  PNastepnyPoziom.SetBounds(40, 225, 161, 33);
-  Image1.SetBounds(0, 0, 161, 33);
-  LNastepnyPoziom.SetBounds(19, 8, 128, 15);
+  Place(PNastepnyPoziom, StatsNextPanel);
+  Image1.SetBounds(0, 0, StatsNextPanel.Width, StatsNextPanel.Height);
+  Place(LNastepnyPoziom, StatsNextLabel);
   DrawPanelPicture(ImPseudoGracza, "PanelPseudo");
   DrawPanelPicture(Image1, "PanelNastepny");
 }
@@ -102,7 +96,7 @@ void TFStatystyka::ReopenInPlace() {
 }
 
 void TFStatystyka::DrawStatsBackground() {
-  TBitmap background(DialogWidth, DialogHeight);
+  TBitmap background(StatsWidth, StatsHeight);
   LoadJpegPicture("Statystyka", background);
   ImStatystyka.Canvas().Draw(0, 0, background);
 }
@@ -124,25 +118,25 @@ void TFStatystyka::DrawView() {
   }
 }
 
-void TFStatystyka::BeginTexts(const char* title, int x, int y) {
+void TFStatystyka::BeginTexts(const char* title, TPoint at) {
   TCanvas& canvas = ImStatystyka.Canvas();
   canvas.Font.Color = clYellow;
   canvas.Font.Bold = true;
   canvas.Brush.Style = bsClear;
-  canvas.TextOut(x, y, title);
+  canvas.TextOut(at.X, at.Y, title);
   canvas.Font.Bold = false;
 }
 
 void TFStatystyka::DrawRanking() {
-  BeginTexts("Statystyka", 98, 25);
+  BeginTexts("Statystyka", StatsRankingTitle);
   TCanvas& canvas = ImStatystyka.Canvas();
   // A file not written by the game may hold fewer than ten entries.
   const int shown = std::min<int>(10, std::min<int>(PlayerCount, int(PlayerList.size()) - 1));
   for (int i = 1; i <= shown; ++i) {
-    const int y = 30 + 20 * i;
+    const int y = StatsRowTop + StatsRowPitch * i;
     const std::string score = IntToStr(PlayerList[i].Score);
-    canvas.TextOut(30, y, EntryName(PlayerList[i]));
-    canvas.TextOut(ScoreRight - canvas.TextWidth(score), y, score);
+    canvas.TextOut(StatsRowLeft, y, EntryName(PlayerList[i]));
+    canvas.TextOut(StatsScoreRight - canvas.TextWidth(score), y, score);
   }
   PNastepnyPoziom.Hide();
 }
@@ -158,7 +152,7 @@ void TFStatystyka::DrawGameOver(bool qualifies) {
       {100, "na listę dziesięciu najlepszych"}, {120, " graczy. Sorry."},
       {150, "Możesz spróbować jeszcze raz"},    {170, " - życzę Ci sukcesu."},
   };
-  BeginTexts("Koniec gry", 85, 30);
+  BeginTexts("Koniec gry", StatsTitle);
   for (const TTextLine& line : qualifies ? qualifying : notQualifying) {
     ImStatystyka.Canvas().TextOut(50, line.Y, line.Text);
   }
@@ -172,7 +166,7 @@ void TFStatystyka::DrawGameOver(bool qualifies) {
 }
 
 void TFStatystyka::DrawLevelDone() {
-  BeginTexts("Gratulacje", 85, 30);
+  BeginTexts("Gratulacje", StatsTitle);
   TCanvas& canvas = ImStatystyka.Canvas();
   const TTextLine lines[] = {
       {50, "Za Tobą kolejny poziom"},
@@ -195,7 +189,7 @@ void TFStatystyka::DrawAbout() {
       {110, "e-mail: rurmistrz@example.org"}, {130, "https://rurmistrz.example.org"},
       {160, "Autor życzy przyjemnej zabawy"}, {190, "                    Z poważaniem"},
   };
-  BeginTexts("O programie", 85, 30);
+  BeginTexts("O programie", StatsTitle);
   for (const TTextLine& line : lines) ImStatystyka.Canvas().TextOut(40, line.Y, line.Text);
   PPseudoGracza.Hide();
   PNastepnyPoziom.Hide();

@@ -46,7 +46,7 @@ class TFStatystyka : public TForm {
   void ConnectEvents();
   void DrawStatsBackground();
   void DrawView();
-  void BeginTexts(const char* title, int x, int y);
+  void BeginTexts(const char* title, TPoint at);
   void DrawRanking();
   void DrawGameOver(bool qualifies);
   void DrawLevelDone();

@@ -1,4 +1,4 @@
-// Prints the main window's layout as shell assignments, for the end-to-end
+// Prints the windows' layout as shell assignments, for the end-to-end
 // scripts (tests/e2e/lib/layout.sh): the places and sizes live in the game's
 // headers alone.
 #include <cstdio>
@@ -14,6 +14,15 @@ void Print(const char* name, int value) {
 void Print(const char* name, const TPlace& place) {
   std::printf("L_%s_LEFT=%d L_%s_TOP=%d L_%s_COMPACT_LEFT=%d L_%s_COMPACT_TOP=%d\n", name,
               place.FullLeft, name, place.FullTop, name, place.CompactLeft, name, place.CompactTop);
+}
+
+void Print(const char* name, const TBounds& bounds) {
+  std::printf("L_%s_LEFT=%d L_%s_TOP=%d L_%s_W=%d L_%s_H=%d\n", name, bounds.Left, name, bounds.Top,
+              name, bounds.Width, name, bounds.Height);
+}
+
+void Print(const char* name, TPoint point) {
+  std::printf("L_%s_X=%d L_%s_Y=%d\n", name, point.X, name, point.Y);
 }
 
 }  // namespace
@@ -49,5 +58,24 @@ int main() {
   Print("SCORE", PlaceScore);
   Print("BOARD", PlaceBoard);
   Print("QUEUE", PlaceQueue);
+  Print("STATS_W", StatsWidth);
+  Print("STATS_H", StatsHeight);
+  Print("STATS_CLOSE", StatsClose);
+  Print("STATS_NAME_PANEL", StatsNamePanel);
+  Print("STATS_NAME_BOX", StatsNameBox);
+  Print("STATS_NEXT_PANEL", StatsNextPanel);
+  Print("STATS_NEXT_LABEL", StatsNextLabel);
+  Print("STATS_RANKING_TITLE", StatsRankingTitle);
+  Print("STATS_TITLE", StatsTitle);
+  Print("STATS_ROW_LEFT", StatsRowLeft);
+  Print("STATS_ROW_TOP", StatsRowTop);
+  Print("STATS_ROW_PITCH", StatsRowPitch);
+  Print("STATS_SCORE_RIGHT", StatsScoreRight);
+  Print("HELP_W", HelpWidth);
+  Print("HELP_H", HelpHeight);
+  Print("HELP_PROGRAM", HelpProgram);
+  Print("HELP_GAME", HelpGame);
+  Print("HELP_AUTHOR", HelpAuthor);
+  Print("HELP_CLOSE", HelpClose);
   return 0;
 }

@@ -27,7 +27,7 @@ struct TextLine {
 // The background with the lines drawn as the views draw them: yellow, clear
 // brush, bold or regular.
 std::unique_ptr<TBitmap> ExpectedView(const std::vector<TextLine>& lines) {
-  auto view = Picture("Statystyka", 242, 279);
+  auto view = Picture("Statystyka", StatsWidth, StatsHeight);
   TCanvas& canvas = view->Canvas();
   canvas.Font.Color = clYellow;
   canvas.Brush.Style = bsClear;
@@ -117,8 +117,8 @@ TEST_F(DialogsTest, EachViewDrawsItsTextsAndShowsItsPanels) {
     ShowView(v.mode, [&] {
       seen = true;
       const auto expected = ExpectedView(v.lines);
-      EXPECT_TRUE(
-          SameBlock(FStatystyka->ImStatystyka.Canvas(), 0, 0, expected->Canvas(), 0, 0, 242, 279));
+      EXPECT_TRUE(SameBlock(FStatystyka->ImStatystyka.Canvas(), 0, 0, expected->Canvas(), 0, 0,
+                            StatsWidth, StatsHeight));
       EXPECT_EQ(FStatystyka->PPseudoGracza.Visible(), v.namePanel);
       EXPECT_EQ(FStatystyka->PNastepnyPoziom.Visible(), v.nextPanel);
       if (v.namePanel) {
@@ -147,8 +147,8 @@ TEST_F(DialogsTest, ViewsUseTheTopTenAnotherCopySavedMeanwhile) {
   ShowView(smRanking, [&] {
     EXPECT_EQ(EntryName(PlayerList[1]), "Obcy1");
     const auto expected = ExpectedView(RankingLines());
-    EXPECT_TRUE(
-        SameBlock(FStatystyka->ImStatystyka.Canvas(), 0, 0, expected->Canvas(), 0, 0, 242, 279));
+    EXPECT_TRUE(SameBlock(FStatystyka->ImStatystyka.Canvas(), 0, 0, expected->Canvas(), 0, 0,
+                          StatsWidth, StatsHeight));
   });
   Game.BankedScore = 60;  // above the tenth score read at start-up, below the one saved since
   ShowView(smGameOver, [&] { EXPECT_FALSE(FStatystyka->PPseudoGracza.Visible()); });
@@ -158,16 +158,20 @@ TEST_F(DialogsTest, ViewsUseTheTopTenAnotherCopySavedMeanwhile) {
 // The panels' pictures, and what the composed dialog shows where they lie.
 TEST_F(DialogsTest, PanelsShowTheirPicturesOverTheView) {
   Start();
-  const auto name = Picture("PanelPseudo", 163, 35);
-  const auto next = Picture("PanelNastepny", 163, 35);
-  EXPECT_TRUE(SameBlock(FStatystyka->ImPseudoGracza.Canvas(), 0, 0, name->Canvas(), 0, 0, 161, 33));
-  EXPECT_TRUE(SameBlock(FStatystyka->Image1.Canvas(), 0, 0, next->Canvas(), 0, 0, 161, 33));
+  const auto name = Picture("PanelPseudo", StatsPanelPictureWidth, StatsPanelPictureHeight);
+  const auto next = Picture("PanelNastepny", StatsPanelPictureWidth, StatsPanelPictureHeight);
+  EXPECT_TRUE(SameBlock(FStatystyka->ImPseudoGracza.Canvas(), 0, 0, name->Canvas(), 0, 0,
+                        StatsNamePanel.Width, StatsNamePanel.Height));
+  EXPECT_TRUE(SameBlock(FStatystyka->Image1.Canvas(), 0, 0, next->Canvas(), 0, 0,
+                        StatsNextPanel.Width, StatsNextPanel.Height));
   Game.RunningScore = 120;
   ShowView(smLevelDone, [&] {
     TBitmap shot;
     FStatystyka->Grab(shot);
-    EXPECT_TRUE(SameBlock(shot.Canvas(), 40, 225, next->Canvas(), 0, 0, 161, 33));
-    EXPECT_TRUE(SameBlock(shot.Canvas(), 0, 0, FStatystyka->ImStatystyka.Canvas(), 0, 0, 242, 220));
+    EXPECT_TRUE(SameBlock(shot.Canvas(), StatsNextPanel.Left, StatsNextPanel.Top, next->Canvas(), 0,
+                          0, StatsNextPanel.Width, StatsNextPanel.Height));
+    EXPECT_TRUE(
+        SameBlock(shot.Canvas(), 0, 0, FStatystyka->ImStatystyka.Canvas(), 0, 0, StatsWidth, 220));
   });
 }
 
@@ -345,8 +349,9 @@ TEST_F(ClosingTest, WaterRunGoesOnToTheLevelsEndAfterTheProgramIsToldToEnd) {
 
 ::testing::AssertionResult ShowsPage(int page) {
   static const char* names[] = {"OProgramie", "OGrze", "OAutorze"};
-  const auto picture = Picture(names[page - 1], 616, 428);
-  auto result = SameBlock(FPomoc->ImPomoc.Canvas(), 0, 0, picture->Canvas(), 0, 0, 616, 428);
+  const auto picture = Picture(names[page - 1], HelpWidth, HelpHeight);
+  auto result =
+      SameBlock(FPomoc->ImPomoc.Canvas(), 0, 0, picture->Canvas(), 0, 0, HelpWidth, HelpHeight);
   if (!result) return result;
   const bool enabled[] = {FPomoc->LOProgramie.Enabled(), FPomoc->LOGrze.Enabled(),
                           FPomoc->LOAutorze.Enabled()};

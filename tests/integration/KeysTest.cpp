@@ -449,8 +449,9 @@ TEST_F(KeysTest, HelpPagesTurnWithTheArrowsAndEscapeClosesThem) {
       Key(key, FPomoc);
       pages.push_back(page());
     }
-    const auto picture = Picture("OGrze", 616, 428);
-    EXPECT_TRUE(SameBlock(FPomoc->ImPomoc.Canvas(), 0, 0, picture->Canvas(), 0, 0, 616, 428));
+    const auto picture = Picture("OGrze", HelpWidth, HelpHeight);
+    EXPECT_TRUE(
+        SameBlock(FPomoc->ImPomoc.Canvas(), 0, 0, picture->Canvas(), 0, 0, HelpWidth, HelpHeight));
     Key(vkEscape, FPomoc);
     EXPECT_FALSE(FPomoc->Visible());
   });

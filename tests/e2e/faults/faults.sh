@@ -33,7 +33,7 @@ statistics_picture() {
   click "${STATISTICS[@]}" 1
   wait_for 10 stats_dialog || fail "the statistics dialog did not open"
   sleep 0.5
-  convert "$(shot statistics)" -crop "242x279+$DIALOG_X+$DIALOG_Y" +repage "$out"
+  convert "$(shot statistics)" -crop "${L_STATS_W}x$L_STATS_H+$DIALOG_X+$DIALOG_Y" +repage "$out"
   click "${DIALOG_CLOSE[@]}"
 }
 
@@ -90,7 +90,7 @@ scenario_players_damaged() {
   expect_message_box "a short last record"
   expect_main_window
   statistics_picture "$WORK/damaged.png"
-  [ "$(region_diff "$WORK/whole.png" "$WORK/damaged.png" 242 279 0 0)" = 0 ] ||
+  [ "$(region_diff "$WORK/whole.png" "$WORK/damaged.png" "$L_STATS_W" "$L_STATS_H" 0 0)" = 0 ] ||
     fail "the top ten differs from the one of the whole file"
   expect_game_plays
   end_by_close_label
@@ -131,7 +131,7 @@ scenario_huge_files() {
   expect_no_message_box
   expect_main_window
   statistics_picture "$WORK/huge.png"
-  [ "$(region_diff "$WORK/reference.png" "$WORK/huge.png" 242 279 0 0)" = 0 ] ||
+  [ "$(region_diff "$WORK/reference.png" "$WORK/huge.png" "$L_STATS_W" "$L_STATS_H" 0 0)" = 0 ] ||
     fail "the top ten differs from the first ten records"
   end_by_close_label
   [ "$(stat -c %s "$dir/Players.dat")" = 4000000000 ] || fail "Players.dat changed size"

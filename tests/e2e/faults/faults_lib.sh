@@ -29,10 +29,10 @@ readonly NEW_GAME=($((PANEL_X + L_NEW_GAME_LEFT + 43)) $((PANEL_Y + L_NEW_GAME_T
 readonly STATISTICS=($((PANEL_X + L_STATISTICS_LEFT + 43)) $((PANEL_Y + L_STATISTICS_TOP + 8)))
 readonly CLOSE_LABEL=($((PANEL_X + L_CLOSE_LEFT + 7)) $((PANEL_Y + L_CLOSE_TOP + 7)))
 readonly BOARD_X=$((PANEL_X + L_BOARD_LEFT)) BOARD_Y=$((PANEL_Y + L_BOARD_TOP))
-# The statistics dialog, 242 x 279.
+# The statistics dialog: its close label and nickname box.
 readonly DIALOG_X=$((PANEL_X + L_DIALOG_LEFT)) DIALOG_Y=$((PANEL_Y + L_DIALOG_TOP))
-readonly DIALOG_CLOSE=($((DIALOG_X + 211)) $((DIALOG_Y + 27)))
-readonly NAME_BOX=($((DIALOG_X + 104)) $((DIALOG_Y + 239)))
+readonly DIALOG_CLOSE=($(middle STATS_CLOSE $DIALOG_X $DIALOG_Y))
+readonly NAME_BOX=($(middle STATS_NAME_BOX $((DIALOG_X + L_STATS_NAME_PANEL_LEFT)) $((DIALOG_Y + L_STATS_NAME_PANEL_TOP))))
 
 fail() {
   echo "FAIL [$SCENARIO]: $*" >&2
@@ -114,7 +114,7 @@ main_window() {
 stats_dialog() {
   local w
   for w in $(game_windows); do
-    [ "$(xwininfo -id "$w" | awk '/Width:/ { print $2 }')" = 242 ] && { echo "$w"; return 0; }
+    [ "$(xwininfo -id "$w" | awk '/Width:/ { print $2 }')" = "$L_STATS_W" ] && { echo "$w"; return 0; }
   done
   return 1
 }

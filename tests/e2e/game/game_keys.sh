@@ -54,14 +54,14 @@ done_view=""
 for _ in $(seq 1 40); do
   sleep 0.5
   s=$(shot outcome)
-  if [ "$(yellow_pixels "$s" 80 14 $((DX + 85)) $((DY + 30)))" -gt 30 ]; then
+  if [ "$(yellow_pixels "$s" 80 14 $((DX + L_STATS_TITLE_X)) $((DY + L_STATS_TITLE_Y)))" -gt 30 ]; then
     done_view=$s
     break
   fi
 done
 [ -n "$done_view" ] || fail "the level never ended"
 # The level-complete view shows the next-level panel, the game-over one not.
-expect_picture "next-level panel" "$done_view" 150 25 $((DX + 45)) $((DY + 229)) \
+expect_picture "next-level panel" "$done_view" 150 25 $((DX + L_STATS_NEXT_PANEL_LEFT + 5)) $((DY + L_STATS_NEXT_PANEL_TOP + 4)) \
   PanelNastepny.jpg 5 4
 note "the water reached the outlet $((SECONDS - started)) s after the source, a 2.4 s pause included"
 
@@ -69,7 +69,7 @@ note "the water reached the outlet $((SECONDS - started)) s after the source, a 
 xdotool key Return
 sleep 1
 s=$(shot next_level)
-[ "$(yellow_pixels "$s" 242 279 "$DX" "$DY")" -lt 10 ] || fail "the dialog stays"
+[ "$(yellow_pixels "$s" "$L_STATS_W" "$L_STATS_H" "$DX" "$DY")" -lt 10 ] || fail "the dialog stays"
 game_running || fail "the game ended"
 # The main window has the keys again: the highlight moves.
 xdotool key Left

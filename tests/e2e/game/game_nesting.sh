@@ -14,14 +14,14 @@ DX=$((PX + L_DIALOG_LEFT)) DY=$((PY + L_DIALOG_TOP))
 click $((PX + L_NEW_GAME_LEFT + 43)) $((PY + L_NEW_GAME_TOP + 8)) 0
 click $((PX + L_STATISTICS_LEFT + 43)) $((PY + L_STATISTICS_TOP + 8)) 1
 s=$(shot top_ten)
-[ "$(yellow_pixels "$s" 100 12 $((DX + 30)) $((DY + 230)))" -gt 20 ] || fail "no top ten"
+[ "$(yellow_pixels "$s" 100 12 $((DX + L_STATS_ROW_LEFT)) $((DY + L_STATS_ROW_TOP + 10 * L_STATS_ROW_PITCH)))" -gt 20 ] || fail "no top ten"
 
 # The level ends under the dialog: the tenth row of the top ten goes away.
 ended=""
 for _ in $(seq 1 100); do
   sleep 1
   s=$(shot outcome)
-  if [ "$(yellow_pixels "$s" 100 12 $((DX + 30)) $((DY + 230)))" -eq 0 ]; then
+  if [ "$(yellow_pixels "$s" 100 12 $((DX + L_STATS_ROW_LEFT)) $((DY + L_STATS_ROW_TOP + 10 * L_STATS_ROW_PITCH)))" -eq 0 ]; then
     ended=yes
     break
   fi
@@ -31,12 +31,13 @@ sleep 1
 s=$(shot outcome)
 [ "$(yellow_pixels "$s" 150 120 $((DX + 50)) $((DY + 50)))" -gt 200 ] ||
   fail "the dialog shows no outcome texts"
-[ "$(yellow_pixels "$s" 80 14 $((DX + 85)) $((DY + 30)))" -gt 30 ] || fail "no outcome title"
+[ "$(yellow_pixels "$s" 80 14 $((DX + L_STATS_TITLE_X)) $((DY + L_STATS_TITLE_Y)))" -gt 30 ] || fail "no outcome title"
 game_running || fail "the game ended"
 
-click $((DX + 211)) $((DY + 27)) 1
+read -r x y <<<"$(middle STATS_CLOSE "$DX" "$DY")"
+click "$x" "$y" 1
 s=$(shot closed)
-[ "$(yellow_pixels "$s" 242 279 "$DX" "$DY")" -lt 10 ] || fail "the dialog stays"
+[ "$(yellow_pixels "$s" "$L_STATS_W" "$L_STATS_H" "$DX" "$DY")" -lt 10 ] || fail "the dialog stays"
 # The new-game label works again.
 before=$s
 click $((PX + L_NEW_GAME_LEFT + 43)) $((PY + L_NEW_GAME_TOP + 8)) 1

@@ -56,12 +56,13 @@ note "laid $laid pieces"
 DX=$((PX + L_DIALOG_LEFT)) DY=$((PY + L_DIALOG_TOP))
 click $((PX + L_STATISTICS_LEFT + 43)) $((PY + L_STATISTICS_TOP + 8)) 1
 s=$(shot top_ten)
-expect_picture "dialog frame" "$s" 242 20 $DX $((DY + 259)) Statystyka.jpg 0 259
-[ "$(yellow_pixels "$s" 70 12 $((DX + 98)) $((DY + 25)))" -gt 30 ] || fail "no title"
+expect_picture "dialog frame" "$s" $L_STATS_W 20 $DX $((DY + L_STATS_H - 20)) Statystyka.jpg 0 $((L_STATS_H - 20))
+TX=$L_STATS_RANKING_TITLE_X TY=$L_STATS_RANKING_TITLE_Y
+[ "$(yellow_pixels "$s" 70 12 $((DX + TX)) $((DY + TY)))" -gt 30 ] || fail "no title"
 for i in $(seq 1 10); do
-  y=$((DY + 30 + 20 * i))
-  names=$(yellow_pixels "$s" 100 12 $((DX + 30)) "$y")
-  scores=$(yellow_pixels "$s" 40 12 $((DX + 150)) "$y")
+  y=$((DY + L_STATS_ROW_TOP + L_STATS_ROW_PITCH * i))
+  names=$(yellow_pixels "$s" 100 12 $((DX + L_STATS_ROW_LEFT)) "$y")
+  scores=$(yellow_pixels "$s" 40 12 $((DX + L_STATS_SCORE_RIGHT - 40)) "$y")
   [ "$names" -gt 20 ] && [ "$scores" -gt 8 ] || fail "row $i shows no name or score ($names, $scores)"
 done
 note "ten rows of the top ten"
@@ -75,28 +76,33 @@ done
 xdotool mouseup 3
 sleep 0.5
 s=$(shot top_ten_dragged)
-[ "$(yellow_pixels "$s" 70 12 $((DX + 50 + 98)) $((DY + 30 + 25)))" -gt 30 ] ||
+[ "$(yellow_pixels "$s" 70 12 $((DX + 50 + TX)) $((DY + 30 + TY)))" -gt 30 ] ||
   fail "the dialog did not follow the drag"
-[ "$(yellow_pixels "$s" 30 12 $((DX + 98)) $((DY + 25)))" -eq 0 ] || fail "the dialog stayed"
-click $((DX + 50 + 211)) $((DY + 30 + 27)) 1
+[ "$(yellow_pixels "$s" 30 12 $((DX + TX)) $((DY + TY)))" -eq 0 ] || fail "the dialog stayed"
+read -r x y <<<"$(middle STATS_CLOSE $((DX + 50)) $((DY + 30)))"
+click "$x" "$y" 1
 s=$(shot top_ten_closed)
-[ "$(yellow_pixels "$s" 242 279 $((DX + 50)) $((DY + 30)))" -lt 10 ] || fail "the dialog stays"
+[ "$(yellow_pixels "$s" $L_STATS_W $L_STATS_H $((DX + 50)) $((DY + 30)))" -lt 10 ] || fail "the dialog stays"
 
 # Help: page 1 from the main window, then page 2 and page 3 by its entries.
-HX=$(((1024 - 616) / 2)) HY=$(((768 - 428) / 2))
+HX=$(((1024 - L_HELP_W) / 2)) HY=$(((768 - L_HELP_H) / 2))
 click $((PX + L_HELP_LEFT + 7)) $((PY + L_HELP_TOP + 7)) 1
-expect_picture "help page 1" "$(shot help_1)" 616 428 $HX $HY OProgramie.jpg
-click $((HX + 61 + 44)) $((HY + 87 + 8)) 1
-expect_picture "help page 2" "$(shot help_2)" 616 428 $HX $HY OGrze.jpg
-click $((HX + 60 + 44)) $((HY + 110 + 8)) 1
-expect_picture "help page 3" "$(shot help_3)" 616 428 $HX $HY OAutorze.jpg
-click $((HX + 59 + 40)) $((HY + 149 + 8)) 1
+expect_picture "help page 1" "$(shot help_1)" $L_HELP_W $L_HELP_H $HX $HY OProgramie.jpg
+read -r x y <<<"$(middle HELP_GAME $HX $HY)"
+click "$x" "$y" 1
+expect_picture "help page 2" "$(shot help_2)" $L_HELP_W $L_HELP_H $HX $HY OGrze.jpg
+read -r x y <<<"$(middle HELP_AUTHOR $HX $HY)"
+click "$x" "$y" 1
+expect_picture "help page 3" "$(shot help_3)" $L_HELP_W $L_HELP_H $HX $HY OAutorze.jpg
+read -r x y <<<"$(middle HELP_CLOSE $HX $HY)"
+click "$x" "$y" 1
 s=$(shot help_closed)
-n=$(differs_from_picture "$s" 616 428 $HX $HY OAutorze.jpg)
+n=$(differs_from_picture "$s" $L_HELP_W $L_HELP_H $HX $HY OAutorze.jpg)
 [ "$n" -gt 100000 ] || fail "the help window stays open"
 click $((PX + L_HELP_LEFT + 7)) $((PY + L_HELP_TOP + 7)) 1
-expect_picture "help reopened at page 1" "$(shot help_again)" 616 428 $HX $HY OProgramie.jpg
-click $((HX + 59 + 40)) $((HY + 149 + 8)) 1
+expect_picture "help reopened at page 1" "$(shot help_again)" $L_HELP_W $L_HELP_H $HX $HY OProgramie.jpg
+read -r x y <<<"$(middle HELP_CLOSE $HX $HY)"
+click "$x" "$y" 1
 
 # The window manager's close request writes the settings, then the game ends.
 printf '1\n1\n' >"$GAME_DIR/Start.ini"

@@ -47,7 +47,7 @@ layout() {
     SHX=0 SHY=0 PW=$L_FULL_W PH=$L_FULL_H
   fi
   DX=$((PX + L_DIALOG_LEFT)) DY=$((PY + L_DIALOG_TOP))
-  HX=$(((FULL_W - 616) / 2)) HY=$(((FULL_H - 428) / 2))
+  HX=$(((FULL_W - L_HELP_W) / 2)) HY=$(((FULL_H - L_HELP_H) / 2))
 }
 
 # One session: W H TAG. Screenshots go to $ARTIFACTS/zoom_TAG_<step>.png.
@@ -59,15 +59,23 @@ session() {
   read -r x y <<<"$(place STATISTICS)"
   tap $((x + 43)) $((y + 8))
   shot "${tag}_stats" >/dev/null
-  if [ "$ZOOM" -gt 1 ]; then drag_dialog; else tap $((DX + 211)) $((DY + 27)); fi
+  if [ "$ZOOM" -gt 1 ]; then
+    drag_dialog
+  else
+    read -r x y <<<"$(middle STATS_CLOSE "$DX" "$DY")"
+    tap "$x" "$y"
+  fi
   read -r x y <<<"$(place HELP)"
   tap $((x + 7)) $((y + 7))
   shot "${tag}_help1" >/dev/null
-  tap $((HX + 61 + 44)) $((HY + 87 + 8))
+  read -r x y <<<"$(middle HELP_GAME "$HX" "$HY")"
+  tap "$x" "$y"
   shot "${tag}_help2" >/dev/null
-  tap $((HX + 60 + 44)) $((HY + 110 + 8))
+  read -r x y <<<"$(middle HELP_AUTHOR "$HX" "$HY")"
+  tap "$x" "$y"
   shot "${tag}_help3" >/dev/null
-  tap $((HX + 59 + 40)) $((HY + 149 + 8))
+  read -r x y <<<"$(middle HELP_CLOSE "$HX" "$HY")"
+  tap "$x" "$y"
   read -r x y <<<"$(place NEW_GAME)"
   tap $((x + 43)) $((y + 8))
   shot "${tag}_new" >/dev/null
@@ -81,7 +89,7 @@ session() {
 # The top ten dragged by screen pixels that are no multiple of the zoom: the
 # dialog moves by whole game pixels.
 drag_dialog() {
-  local wid geometry left top
+  local wid geometry left top x y
   xdotool mousemove --sync "$(sx $((DX + 12)))" "$(sx $((DY + 150)))" mousedown 1
   for step in 1 2 3 4 5; do
     xdotool mousemove --sync $(($(sx $((DX + 12))) + 7 * step)) $(($(sx $((DY + 150))) + 5 * step))
@@ -91,17 +99,18 @@ drag_dialog() {
   sleep 0.3
   for wid in $(xdotool search --onlyvisible --pid "$GAME_PID"); do
     geometry=$(xwininfo -id "$wid")
-    [ "$(awk '/Width:/ { print $2 }' <<<"$geometry")" = $((242 * ZOOM)) ] || continue
+    [ "$(awk '/Width:/ { print $2 }' <<<"$geometry")" = $((L_STATS_W * ZOOM)) ] || continue
     left=$(awk '/Absolute upper-left X:/ { print $4 }' <<<"$geometry")
     top=$(awk '/Absolute upper-left Y:/ { print $4 }' <<<"$geometry")
   done
-  [ -n "${left:-}" ] || fail "no dialog window of $((242 * ZOOM)) pixels"
+  [ -n "${left:-}" ] || fail "no dialog window of $((L_STATS_W * ZOOM)) pixels"
   [ $((left % ZOOM)) = 0 ] && [ $((top % ZOOM)) = 0 ] ||
     fail "the dragged dialog stands at $left, $top: not whole game pixels"
   [ "$left" -gt $((ZOOM * DX)) ] && [ "$top" -gt $((ZOOM * DY)) ] ||
     fail "the dialog did not follow the drag ($left, $top)"
   note "dragged to $left, $top"
-  tap $((left / ZOOM + 211)) $((top / ZOOM + 27))
+  read -r x y <<<"$(middle STATS_CLOSE $((left / ZOOM)) $((top / ZOOM)))"
+  tap "$x" "$y"
 }
 
 # The close label in a level opens the game over with the nickname box; the
@@ -114,9 +123,10 @@ nickname() {
   sleep 0.3
   s=$(shot "nickname_k$ZOOM")
   # The text is drawn at the zoom's size, not magnified: finer than the blocks.
-  ex=$((ZOOM * (DX + 40 + 8))) ey=$((ZOOM * (DY + 224 + 5)))
-  convert "$s" -crop "$((113 * ZOOM))x$((21 * ZOOM))+$ex+$ey" +repage "$ARTIFACTS/zoom_edit.png"
-  [ "$(blocky_diff "$ARTIFACTS/zoom_edit.png" 113 21)" -gt 20 ] ||
+  ex=$((ZOOM * (DX + L_STATS_NAME_PANEL_LEFT + L_STATS_NAME_BOX_LEFT)))
+  ey=$((ZOOM * (DY + L_STATS_NAME_PANEL_TOP + L_STATS_NAME_BOX_TOP)))
+  convert "$s" -crop "$((L_STATS_NAME_BOX_W * ZOOM))x$((L_STATS_NAME_BOX_H * ZOOM))+$ex+$ey" +repage "$ARTIFACTS/zoom_edit.png"
+  [ "$(blocky_diff "$ARTIFACTS/zoom_edit.png" $L_STATS_NAME_BOX_W $L_STATS_NAME_BOX_H)" -gt 20 ] ||
     fail "the nickname is magnified, not drawn at the zoomed size"
   xdotool key Return
   wait_game_exit 10

@@ -1,6 +1,7 @@
 # shellcheck shell=bash
-# The main window's layout as the game has it, for the end-to-end scripts:
-# L_PITCH, L_BOARD_W, L_BOARD_LEFT, L_BOARD_COMPACT_TOP, L_DIALOG_LEFT, ...
+# The windows' layout as the game has it, for the end-to-end scripts:
+# L_PITCH, L_BOARD_W, L_BOARD_LEFT, L_BOARD_COMPACT_TOP, L_DIALOG_LEFT,
+# L_STATS_W, L_STATS_CLOSE_LEFT, L_HELP_GAME_W, ...
 # (see tests/e2e/layout.cpp). LAYOUT_BIN is the program the build makes.
 eval "$("${LAYOUT_BIN:?path of the e2e_layout program}")"
 
@@ -14,4 +15,11 @@ panel_y_on() { echo $((($1 - L_FULL_H) / 2)); }
 place() {
   local left="L_$1${LAYOUT_COMPACT:+_COMPACT}_LEFT" top="L_$1${LAYOUT_COMPACT:+_COMPACT}_TOP"
   echo $((PX + ${!left})) $((PY + ${!top}))
+}
+
+# The screen point of the middle of a control inside a window: middle NAME X Y
+# (STATS_CLOSE, HELP_GAME, ...) with the window's corner at X, Y.
+middle() {
+  local left="L_$1_LEFT" top="L_$1_TOP" w="L_$1_W" h="L_$1_H"
+  echo $(($2 + ${!left} + ${!w} / 2)) $(($3 + ${!top} + ${!h} / 2))
 }

@@ -30,10 +30,12 @@ while read -r what c r; do
 done < <("$PROBE" plan $SEED) || fail "no plan for seed $SEED"
 note "seed $SEED: source ${plan[source]}, outlet ${plan[outlet]}, ${#clicks[@]} clicks to join them"
 
-# Full layout on 1024 x 768: the panel at (82, 69), the board at (217, 83) in it.
-BX=$((82 + 217)) BY=$((69 + 83))
-cell_x() { echo $((BX + 44 * ($1 - 1) + 22)); }
-cell_y() { echo $((BY + 44 * ($2 - 1) + 22)); }
+# Full layout on 1024 x 768.
+PX=$(panel_x_on 1024) PY=$(panel_y_on 768)
+BX=$((PX + L_BOARD_LEFT)) BY=$((PY + L_BOARD_TOP))
+DX=$((PX + L_DIALOG_LEFT)) DY=$((PY + L_DIALOG_TOP))
+cell_x() { echo $((BX + L_PITCH * ($1 - 1) + L_PITCH / 2)); }
+cell_y() { echo $((BY + L_PITCH * ($2 - 1) + L_PITCH / 2)); }
 click_cell() {  # column row [pause]; prints the time the click was made
   # No --sync: it waits for the pointer to move, which it does not when it is
   # there already.
@@ -41,7 +43,7 @@ click_cell() {  # column row [pause]; prints the time the click was made
   now
   sleep "${3:-0.25}"
 }
-cell_region() { echo $((BX + 44 * ($1 - 1) + 4)) $((BY + 44 * ($2 - 1) + 4)) 37 37; }
+cell_region() { echo $((BX + L_PITCH * ($1 - 1) + 4)) $((BY + L_PITCH * ($2 - 1) + 4)) 37 37; }
 # Time of the first change of watched region $1 after time $2 (waits up to $3 s).
 change_after() {
   local deadline=$((SECONDS + $3)) t
@@ -72,10 +74,10 @@ read -r nc nr <<<"${plan[level2source]}"
 # Regions: 0 the outlet, 1 the level's last pipe cell, 2 the second level's
 # source, 3 the title of the statistics dialog, beside the panel.
 "$PROBE" watch $(cell_region $oc $or) $(cell_region $lc $lr) $(cell_region $nc $nr) \
-  $((82 + 350 + 98)) $((69 + 140 + 25)) 70 12 "$scratch/screen" &
+  $((DX + L_STATS_RANKING_TITLE_X)) $((DY + L_STATS_RANKING_TITLE_Y)) 70 12 "$scratch/screen" &
 HELPERS+=($!)
 
-click $((82 + 91 + 43)) $((69 + 104 + 8)) 1  # Nowa gra
+click $((PX + L_NEW_GAME_LEFT + 43)) $((PY + L_NEW_GAME_TOP + 8)) 1  # Nowa gra
 refused=()
 refused+=("$(click_cell $oc $or 1)")
 # Two refusals closer together than the sound is long: the second cuts the first.
@@ -89,7 +91,8 @@ wait_for 20 sh -c "xdotool search --onlyvisible --pid $GAME_PID | grep -vqx $GAM
   fail "no level-complete dialog"
 sleep 1
 read -r dx dy < <(xdotool getwindowgeometry "$(dialog_window)" | awk '/Position/ { split($2, p, ","); print p[1], p[2] }')
-xdotool mousemove --sync $((dx + 40 + 19 + 60)) $((dy + 225 + 8 + 7)) click 1  # Następny poziom
+read -r x y <<<"$(middle STATS_NEXT_LABEL $((dx + L_STATS_NEXT_PANEL_LEFT)) $((dy + L_STATS_NEXT_PANEL_TOP)))"
+xdotool mousemove --sync "$x" "$y" click 1  # Następny poziom
 wait_for 10 sh -c "[ -z \"\$(xdotool search --onlyvisible --pid $GAME_PID | grep -vx $GAME_WID)\" ]" ||
   fail "the next level did not start"
 sleep 1
@@ -166,7 +169,7 @@ esac
 printf '0\r\n1\r\n' >"$scratch/Start.ini"
 GAME_FILES="$scratch/Players.dat $scratch/Start.ini" GAME_ARGS="--seed $SEED --scale 1" \
   GAME_ENV="SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$scratch/off.raw" start_game
-click $((82 + 91 + 43)) $((69 + 104 + 8)) 1
+click $((PX + L_NEW_GAME_LEFT + 43)) $((PY + L_NEW_GAME_TOP + 8)) 1
 click_cell $oc $or 0.5 >/dev/null
 click_cell $sc $sr 3 >/dev/null  # the water spills at once: a game over
 [ ! -e "$scratch/off.raw" ] || fail "with sound off the driver wrote $(stat -c %s "$scratch/off.raw") bytes"
@@ -187,9 +190,9 @@ else
   # reach stderr at the end: it is the test build's, not the game's.
   GAME_ARGS="--seed $SEED --scale 1" GAME_ENV="-u SDL_AUDIODRIVER -u PULSE_SERVER XDG_RUNTIME_DIR=$runtime
     LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0" start_game
-  click $((82 + 91 + 43)) $((69 + 104 + 8)) 1
+  click $((PX + L_NEW_GAME_LEFT + 43)) $((PY + L_NEW_GAME_TOP + 8)) 1
   click_cell $oc $or 0.5 >/dev/null
-  click $((82 + 748 + 7)) $((69 + 48 + 7)) 0.5  # close
+  click $((PX + L_CLOSE_LEFT + 7)) $((PY + L_CLOSE_TOP + 7)) 0.5  # close
   wait_game_exit 10
   err="$ARTIFACTS/${GAME_TEST}_game.err"
   [ ! -s "$err" ] || fail "stderr with no sound device: $(head -3 "$err")"

@@ -123,39 +123,40 @@ TEST(QueuePanel, SquaresAreWhiteInTheirColouredFrames) {
 }
 
 TEST(StatisticsDialog, CloseButtonUnderItsLabelAndACalmFieldForTheText) {
-  const auto s = Picture("Statystyka", 242, 279);
-  EXPECT_GE(Count(*s, Rect(201, 17, 221, 37), IsYellow), 30) << "yellow ring";
+  const auto s = Picture("Statystyka", StatsWidth, StatsHeight);
+  EXPECT_GE(Count(*s, AreaOf(StatsClose), IsYellow), 30) << "yellow ring";
   // Yellow text must stay readable wherever the views write.
-  for (int y = 25; y <= 250; ++y)
-    for (int x = 30; x <= 190; ++x) ASSERT_LT(Brightness(At(*s, x, y)), 130) << x << "," << y;
+  for (int y = StatsRankingTitle.Y; y <= 250; ++y)
+    for (int x = StatsRowLeft; x <= StatsScoreRight; ++x)
+      ASSERT_LT(Brightness(At(*s, x, y)), 130) << x << "," << y;
 }
 
 TEST(StatisticsDialog, NamePanelKeepsItsLeftDarkAndItsButtonUnderTheOkLabel) {
-  const auto p = Picture("PanelPseudo", 163, 35);
-  for (int y = 5; y <= 26; ++y)
-    for (int x = 8; x <= 121; ++x) ASSERT_LT(Brightness(At(*p, x, y)), 70) << x << "," << y;
+  const auto p = Picture("PanelPseudo", StatsPanelPictureWidth, StatsPanelPictureHeight);
+  const TBounds box = StatsNameBox, ok = StatsNameOk;
+  for (int y = box.Top; y <= box.Top + box.Height; ++y)
+    for (int x = box.Left; x <= box.Left + box.Width; ++x)
+      ASSERT_LT(Brightness(At(*p, x, y)), 70) << x << "," << y;
   int bright = 0;
-  for (int y = 8; y < 24; ++y)
-    for (int x = 133; x < 152; ++x) bright += Brightness(At(*p, x, y)) >= 120;
+  for (int y = ok.Top; y <= ok.Top + ok.Height; ++y)
+    for (int x = ok.Left; x <= ok.Left + ok.Width; ++x) bright += Brightness(At(*p, x, y)) >= 120;
   EXPECT_GE(bright, 60) << "the round button lies under 133..151 x 8..23";
 }
 
 TEST(StatisticsDialog, NextLevelCaptionLiesUnderItsLabel) {
-  const auto p = Picture("PanelNastepny", 163, 35);
-  EXPECT_GE(Count(*p, Rect(19, 8, 147, 23), IsYellow), 150);
-  EXPECT_LE(Count(*p, Rect(0, 0, 163, 6), IsYellow) + Count(*p, Rect(0, 26, 163, 35), IsYellow) +
-                Count(*p, Rect(0, 0, 17, 35), IsYellow) +
-                Count(*p, Rect(150, 0, 163, 35), IsYellow),
+  const int w = StatsPanelPictureWidth, h = StatsPanelPictureHeight;
+  const auto p = Picture("PanelNastepny", w, h);
+  EXPECT_GE(Count(*p, AreaOf(StatsNextLabel), IsYellow), 150);
+  EXPECT_LE(Count(*p, Rect(0, 0, w, 6), IsYellow) + Count(*p, Rect(0, 26, w, h), IsYellow) +
+                Count(*p, Rect(0, 0, 17, h), IsYellow) + Count(*p, Rect(150, 0, w, h), IsYellow),
             12);
 }
 
 TEST(HelpPages, MenuEntriesLieUnderTheHelpWindowsLabels) {
   for (const char* page : {"OProgramie", "OGrze", "OAutorze"}) {
-    const auto p = Picture(page, 616, 428);
-    ExpectMenuEntry(*p, Rect(62, 63, 151, 80), page);
-    ExpectMenuEntry(*p, Rect(61, 87, 150, 104), page);
-    ExpectMenuEntry(*p, Rect(60, 110, 149, 127), page);
-    ExpectMenuEntry(*p, Rect(59, 149, 139, 166), page);
+    const auto p = Picture(page, HelpWidth, HelpHeight);
+    for (const TBounds& label : {HelpProgram, HelpGame, HelpAuthor, HelpClose})
+      ExpectMenuEntry(*p, AreaOf(label), page);
   }
 }
 
