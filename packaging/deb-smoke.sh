@@ -7,21 +7,21 @@
 #   packaging/deb-smoke.sh BUILD-DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
+# shellcheck source=../tests/e2e/lib/x11.sh
+source "$(dirname "$0")/../tests/e2e/lib/x11.sh"
 
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls -t "$build"/rurmistrz_*.deb | head -1)
 echo "package: $deb"
 
 scratch=$(mktemp -d)
-xvfb_pid=""
 game_pid=""
 cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  stop_pid "$game_pid"
   dpkg -s rurmistrz >/dev/null 2>&1 && dpkg -r rurmistrz >/dev/null || true
   rm -rf "$scratch"
 }
-trap cleanup EXIT
+at_exit cleanup
 
 dpkg -i "$deb" || apt-get install -f -y
 PATH=$PATH:/usr/games
@@ -31,15 +31,11 @@ command=$(sed -n 's/^Exec=//p' /usr/share/applications/org.example.rurmistrz.des
 [ -n "$command" ] || { echo "FAIL: the desktop entry has no command"; exit 1; }
 man -l /usr/share/man/man6/rurmistrz.6.gz 2>&1 >/dev/null | grep . && { echo "FAIL: man warns"; exit 1; }
 
-n=150
-while [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && break; sleep 0.2; done
+x11_start 1024 768
 
 home="$scratch/home"
 mkdir -p "$home" "$scratch/elsewhere"
-(cd "$scratch/elsewhere" && env -i PATH=/usr/bin:/bin:/usr/games HOME="$home" DISPLAY=":$n" \
+(cd "$scratch/elsewhere" && env -i PATH=/usr/bin:/bin:/usr/games HOME="$home" DISPLAY="$DISPLAY" \
   SDL_AUDIODRIVER=dummy $command >"$scratch/game.log" 2>&1) &
 game_pid=$!
 
@@ -54,10 +50,10 @@ grep -qxE -- '-?[0-9]+' <(tr -d '\r' <"$data/Start.ini") && [ "$(wc -l <"$data/S
   { echo "FAIL: Start.ini is not two numbers"; status=1; }
 [ "$(stat -c %a "$data")" = 700 ] || { echo "FAIL: data directory is not mode 700"; status=1; }
 [ -z "$(ls -A "$scratch/elsewhere")" ] || { echo "FAIL: files written in the current directory"; status=1; }
-DISPLAY=":$n" xdotool search --onlyvisible --class Rurmistrz >/dev/null 2>&1 ||
+xdotool search --onlyvisible --class Rurmistrz >/dev/null 2>&1 ||
   { echo "FAIL: no window shown"; status=1; }
 ls -la "$data"
-kill "$game_pid"
+stop_pid "$game_pid"
 wait "$game_pid" 2>/dev/null || true
 game_pid=""
 
