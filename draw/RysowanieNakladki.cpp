@@ -17,8 +17,6 @@ constexpr TColor kCursorRing = RGBColor(255, 140, 0);
 constexpr int kCursorRingWidth = 3;
 
 constexpr int kTileSize = 100;
-constexpr int kDialogWidth = 242;
-constexpr int kDialogHeight = 279;
 constexpr int kBoxHeight = 120;
 constexpr int kBoxTopEdge = 8;  // rows of the dialog's top frame above its close button
 constexpr int kTitlePixelSize = 22;
@@ -38,14 +36,14 @@ void DrawPausePanel() {
   canvas.FillRect(Rect(0, 0, ImPauza->Width(), ImPauza->Height()));
   canvas.Brush.Bitmap = nullptr;
 
-  TBitmap dialog(kDialogWidth, kDialogHeight);
+  TBitmap dialog(StatsWidth, StatsHeight);
   LoadJpegPicture("Statystyka", dialog);
-  const int x = (ImPauza->Width() - kDialogWidth) / 2;
+  const int x = (ImPauza->Width() - StatsWidth) / 2;
   const int y = (ImPauza->Height() - kBoxHeight) / 2;
-  canvas.CopyRect(Rect(x, y, x + kDialogWidth, y + kBoxHeight), dialog.Canvas(),
-                  Rect(0, kDialogHeight - kBoxHeight, kDialogWidth, kDialogHeight));
-  canvas.CopyRect(Rect(x, y, x + kDialogWidth, y + kBoxTopEdge), dialog.Canvas(),
-                  Rect(0, 0, kDialogWidth, kBoxTopEdge));
+  canvas.CopyRect(Rect(x, y, x + StatsWidth, y + kBoxHeight), dialog.Canvas(),
+                  Rect(0, StatsHeight - kBoxHeight, StatsWidth, StatsHeight));
+  canvas.CopyRect(Rect(x, y, x + StatsWidth, y + kBoxTopEdge), dialog.Canvas(),
+                  Rect(0, 0, StatsWidth, kBoxTopEdge));
 
   canvas.Brush.Style = bsClear;
   canvas.Font.Color = clYellow;

@@ -181,11 +181,11 @@ QImage MainBackground() {
 }
 
 QImage StatsBackground() {
-  QImage img(242, 279, QImage::Format_RGB32);
+  QImage img(StatsWidth, StatsHeight, QImage::Format_RGB32);
   FillBackdrop(img);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
-  const QRectF outer(0, 0, 242, 279);
+  const QRectF outer(0, 0, StatsWidth, StatsHeight);
   DrawMetalFrame(p, outer, 9, 10);
   const QRectF field = outer.adjusted(9, 9, -9, -9);
   QLinearGradient g(field.topLeft(), field.bottomLeft());
@@ -196,8 +196,8 @@ QImage StatsBackground() {
   p.drawRect(field.adjusted(1.5, 1.5, -1.5, -1.5));
   for (QPointF r : {QPointF(5, 5), QPointF(237, 5), QPointF(5, 274), QPointF(237, 274)})
     DrawRivet(p, r, 2.6);
-  // Close button under the close label (201..220 x 17..36).
-  const QPointF c(211, 27);
+  // Close button under the close label.
+  const QPointF c(StatsClose.Left + StatsClose.Width / 2, StatsClose.Top + StatsClose.Height / 2);
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(0, 0, 0, 110));
   p.drawEllipse(c + QPointF(1.2, 1.4), 9.6, 9.6);
@@ -291,11 +291,11 @@ double DrawBody(QPainter& p, const QRectF& box, const std::vector<Paragraph>& bo
 }  // namespace
 
 QImage HelpPage(int pageNumber) {
-  QImage img(616, 428, QImage::Format_RGB32);
+  QImage img(HelpWidth, HelpHeight, QImage::Format_RGB32);
   FillBackdrop(img);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
-  const QRectF window(0, 0, 616, 428);
+  const QRectF window(0, 0, HelpWidth, HelpHeight);
   DrawMetalFrame(p, window, 9, 10);
   p.fillRect(window.adjusted(9, 9, -9, -9), QColor(52, 56, 64));
   DrawTitleBar(p, QRectF(14, 13, 588, 24), 18);

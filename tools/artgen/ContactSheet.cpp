@@ -269,7 +269,8 @@ QImage StatsMockUp(const std::string& dir, bool withNamePanel) {
     const int ys[] = {60, 80, 100, 120, 150, 170};
     for (int i = 0; i < 6; ++i) text(50, ys[i], lines[i]);
     const QImage panel = Load(dir, "PanelPseudo", "jpg");
-    p.drawImage(40, 224, panel, 0, 0, 161, 33);
+    p.drawImage(StatsNamePanel.Left, StatsNamePanel.Top, panel, 0, 0, StatsNamePanel.Width,
+                StatsNamePanel.Height);
     p.fillRect(QRect(48, 229, 113, 21), Qt::white);
     p.setPen(Qt::black);
     text(52, 233, "Gracz");
@@ -291,7 +292,8 @@ QImage StatsMockUp(const std::string& dir, bool withNamePanel) {
 QImage LevelDoneMockUp(const std::string& dir) {
   QImage img = Load(dir, "Statystyka", "jpg").convertToFormat(QImage::Format_RGB32);
   QPainter p(&img);
-  p.drawImage(40, 225, Load(dir, "PanelNastepny", "jpg"), 0, 0, 161, 33);
+  p.drawImage(StatsNextPanel.Left, StatsNextPanel.Top, Load(dir, "PanelNastepny", "jpg"), 0, 0,
+              StatsNextPanel.Width, StatsNextPanel.Height);
   return img;
 }
 

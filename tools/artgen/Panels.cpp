@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "Art.h"
+#include "draw/Rysowanie.h"
 
 namespace art {
 
@@ -177,10 +178,10 @@ void RoundButton(QPainter& p, QPointF c, double r, const QColor& light, const QC
 }  // namespace
 
 QImage NamePanel() {
-  QImage img(163, 35, QImage::Format_RGB32);
+  QImage img(StatsPanelPictureWidth, StatsPanelPictureHeight, QImage::Format_RGB32);
   img.fill(kSlate);
   QPainter p(&img);
-  DarkStrip(p, QRectF(0, 0, 161, 33));
+  DarkStrip(p, QRectF(0, 0, StatsNamePanel.Width, StatsNamePanel.Height));
   // A sunk well for the edit box.
   p.setPen(QPen(QColor(8, 10, 14), 1.0));
   p.setBrush(QColor(14, 17, 24));
@@ -200,7 +201,7 @@ QImage NamePanel() {
 }
 
 QImage NextLevelPanel() {
-  QImage img(163, 35, QImage::Format_RGB32);
+  QImage img(StatsPanelPictureWidth, StatsPanelPictureHeight, QImage::Format_RGB32);
   img.fill(kSlate);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
