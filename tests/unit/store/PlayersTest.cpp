@@ -442,44 +442,37 @@ struct NicknameCase {
   TopTen expectedTopFive;  // in memory and in the file
 };
 
+// The built-in list's top five once these entries of 700 stand in it, second after the first.
+TopTen TopFiveWith(std::initializer_list<const char*> entriesOf700) {
+  TopTen list = kBuiltIn;
+  for (const char* name : entriesOf700) list.insert(list.begin() + 1, {name, 700});
+  list.resize(5);
+  return list;
+}
+TopTen CurrentTopFive() {
+  TopTen list = CurrentTopTen();
+  list.resize(5);
+  return list;
+}
+
 TEST_F(PlayersTest, ANicknameSaveRetriedAfterAFailureEntersTheNicknameOnce) {
   using S = NicknameStep;
   const NicknameCase cases[] = {
       {"failed, then retried",
        {{S::EnterFailing, "Ala", 700}, {S::Enter, "Ala", 700}},
-       {{"Hydraulik", 1500},
-        {"Ala", 700},
-        {"Złota Rączka", 600},
-        {"Mistrz Kranu", 400},
-        {"Pan Zawór", 400}}},
+       TopFiveWith({"Ala"})},
       {"failed twice, then retried",
        {{S::EnterFailing, "Ala", 700}, {S::EnterFailing, "Ala", 700}, {S::Enter, "Ala", 700}},
-       {{"Hydraulik", 1500},
-        {"Ala", 700},
-        {"Złota Rączka", 600},
-        {"Mistrz Kranu", 400},
-        {"Pan Zawór", 400}}},
+       TopFiveWith({"Ala"})},
       {"two saved games with the same result are both entered",
        {{S::Enter, "Ala", 700}, {S::Enter, "Ala", 700}},
-       {{"Hydraulik", 1500},
-        {"Ala", 700},
-        {"Ala", 700},
-        {"Złota Rączka", 600},
-        {"Mistrz Kranu", 400}}},
+       TopFiveWith({"Ala", "Ala"})},
       {"a nickname changed after a failure is entered instead",
        {{S::EnterFailing, "Ala", 700}, {S::Enter, "Ola", 700}},
-       {{"Hydraulik", 1500},
-        {"Ola", 700},
-        {"Złota Rączka", 600},
-        {"Mistrz Kranu", 400},
-        {"Pan Zawór", 400}}},
+       TopFiveWith({"Ola"})},
       {"a reloaded list holds no unsaved entry",
        {{S::EnterFailing, "Ala", 700}, {S::Reload, "", 0}, {S::Enter, "Ala", 700}},
-       {{"Hydraulik", 1500},
-        {"Ala", 700},
-        {"Złota Rączka", 600},
-        {"Mistrz Kranu", 400},
-        {"Pan Zawór", 400}}},
+       TopFiveWith({"Ala"})},
   };
   for (const NicknameCase& c : cases) {
     SCOPED_TRACE(c.label);
@@ -498,13 +491,9 @@ TEST_F(PlayersTest, ANicknameSaveRetriedAfterAFailureEntersTheNicknameOnce) {
       }
       FailingSaveStep = ssNone;
     }
-    TopTen topFive = CurrentTopTen();
-    topFive.resize(5);
-    EXPECT_EQ(topFive, c.expectedTopFive);
+    EXPECT_EQ(CurrentTopFive(), c.expectedTopFive);
     LoadPlayers();
-    topFive = CurrentTopTen();
-    topFive.resize(5);
-    EXPECT_EQ(topFive, c.expectedTopFive);
+    EXPECT_EQ(CurrentTopFive(), c.expectedTopFive);
   }
 }
 
