@@ -19,17 +19,35 @@ void StartLevel(std::int32_t banked, std::int32_t running) {
   Game.WaterFlowing = false;
 }
 
+struct Laid {
+  int column, row;
+  TPieceCode piece;
+};
+void PutAll(std::initializer_list<Laid> pieces) {
+  for (const Laid& p : pieces) Put(p.column, p.row, p.piece);
+}
+
 // Source (2, 2) flowing right through a laid and a fixed straight into the
 // outlet at (5, 2); three laid pieces off the path and one fixed piece.
 void BuildShortPipeWithDryPieces() {
   PutSource(2, 2, pcSourceRight);
-  Put(3, 2, pcHorizontal);
-  Put(4, 2, pcFixedHorizontal);
-  Put(5, 2, pcOutletRight);
-  Put(7, 1, pcCross);
-  Put(3, 9, pcBendLeftTop);
-  Put(7, 2, pcVertical);
-  Put(9, 9, pcFixedCross);
+  PutAll({{3, 2, pcHorizontal},
+          {4, 2, pcFixedHorizontal},
+          {5, 2, pcOutletRight},
+          {7, 1, pcCross},
+          {3, 9, pcBendLeftTop},
+          {7, 2, pcVertical},
+          {9, 9, pcFixedCross}});
+}
+
+// The short pipe run from a fresh board in the scoring mode given.
+void RunShortPipe(std::int32_t mode) {
+  ScoringMode = mode;
+  Board = TBoard{};
+  BuildShortPipeWithDryPieces();
+  StartLevel(300, 440);
+  Log.clear();
+  RunWater();
 }
 
 const Lines ShortPipeRun = {"DrawFlooded 2 2 11",    "AnimateWater 3 2 2 2", "ShowScore 460",
@@ -108,12 +126,12 @@ TEST_F(RulesTest, WaterSpillsOffTheBoard) {
 TEST_F(RulesTest, ACrossPassedTwiceCountsTwice) {
   ScoringMode = 2;
   PutSource(2, 4, pcSourceRight);
-  Put(3, 4, pcHorizontal);
-  Put(4, 4, pcCross);
-  Put(5, 4, pcBendLeftTop);
-  Put(5, 3, pcBendLeftBottom);
-  Put(4, 3, pcBendBottomRight);
-  Put(4, 5, pcOutletDown);
+  PutAll({{3, 4, pcHorizontal},
+          {4, 4, pcCross},
+          {5, 4, pcBendLeftTop},
+          {5, 3, pcBendLeftBottom},
+          {4, 3, pcBendBottomRight},
+          {4, 5, pcOutletDown}});
   StartLevel(0, 0);
   RunWater();
   EXPECT_EQ(Log,
@@ -130,12 +148,7 @@ TEST_F(RulesTest, ACrossPassedTwiceCountsTwice) {
 TEST_F(RulesTest, ACompletedLevelChargesTheDryPieces) {
   for (std::int32_t mode : {0, 1}) {
     SCOPED_TRACE("scoring mode " + std::to_string(mode));
-    ScoringMode = mode;
-    Board = TBoard{};
-    BuildShortPipeWithDryPieces();
-    StartLevel(300, 440);
-    Log.clear();
-    RunWater();
+    RunShortPipe(mode);
     // The frames come in the board's scan order: column by column.
     EXPECT_EQ(Log, Concat(ShortPipeRun, {"FrameCellRed 3 9", "FrameCellRed 7 1", "FrameCellRed 7 2",
                                          "ShowScore 460", "ProcessMessages", "Wait 100",
@@ -155,12 +168,7 @@ TEST_F(RulesTest, ACompletedLevelChargesTheDryPieces) {
 TEST_F(RulesTest, ACompletedLevelWithoutPenaltiesBanksTheRunningScore) {
   for (std::int32_t mode : {2, -1, 7}) {
     SCOPED_TRACE("scoring mode " + std::to_string(mode));
-    ScoringMode = mode;
-    Board = TBoard{};
-    BuildShortPipeWithDryPieces();
-    StartLevel(300, 440);
-    Log.clear();
-    RunWater();
+    RunShortPipe(mode);
     EXPECT_EQ(Log, Concat(ShortPipeRun, {"ShowStatsDialog 3", "SetNewGameLabel 1"}));
     EXPECT_EQ(Game.SkippedCount, 0);
     EXPECT_EQ(Game.BankedScore, 480);
