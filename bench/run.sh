@@ -55,7 +55,7 @@ build_targets() {
   if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
   fi
-  cmake --build "$build" -j 2 --target rurmistrz bench_reference xprobe level_run_bench \
+  cmake --build "$build" -j 2 --target rurmistrz bench_reference xprobe level_run_bench e2e_layout \
     >"$work/build.log" 2>&1 || {
     cat "$work/build.log" >&2
     exit 1
@@ -104,36 +104,43 @@ zl() { echo $(($1 * zoom)); }
 
 place_things() {
   local w=$((screen_w / zoom)) h=$((screen_h / zoom))
-  panel_left=$(half_even $((w - 860)))
-  panel_top=$(half_even $((h - 630)))
-  board_left=$((panel_left + 217))
-  board_top=$((panel_top + 83))
-  queue_left=$((panel_left + 67))
-  queue_top=$((panel_top + 270))
-  new_game=("$(z $((panel_left + 91 + 43)))" "$(z $((panel_top + 104 + 8)))")
-  top_ten=("$(z $((panel_left + 91 + 43)))" "$(z $((panel_top + 127 + 8)))")
-  help_label=("$(z $((panel_left + 716 + 7)))" "$(z $((panel_top + 48 + 7)))")
-  dialog_left=$((panel_left + 350))
-  dialog_top=$((panel_top + 140))
-  dialog_close=("$(z $((dialog_left + 201 + 10)))" "$(z $((dialog_top + 17 + 10)))")
-  help_left=$(((w - 616) / 2))
-  help_top=$(((h - 428) / 2))
-  help_close=("$(z $((help_left + 59 + 40)))" "$(z $((help_top + 149 + 8)))")
+  panel_left=$(half_even $((w - L_FULL_W)))
+  panel_top=$(half_even $((h - L_FULL_H)))
+  board_left=$((panel_left + L_BOARD_LEFT))
+  board_top=$((panel_top + L_BOARD_TOP))
+  queue_left=$((panel_left + L_QUEUE_LEFT))
+  queue_top=$((panel_top + L_QUEUE_TOP))
+  # The middles of the menu captions (86 x 17) and of the help box (14 x 14).
+  new_game=("$(z $((panel_left + L_NEW_GAME_LEFT + 43)))" "$(z $((panel_top + L_NEW_GAME_TOP + 8)))")
+  top_ten=("$(z $((panel_left + L_STATISTICS_LEFT + 43)))" "$(z $((panel_top + L_STATISTICS_TOP + 8)))")
+  help_label=("$(z $((panel_left + L_HELP_LEFT + 7)))" "$(z $((panel_top + L_HELP_TOP + 7)))")
+  dialog_left=$((panel_left + L_DIALOG_LEFT))
+  dialog_top=$((panel_top + L_DIALOG_TOP))
+  local point
+  read -ra point <<<"$(middle STATS_CLOSE "$dialog_left" "$dialog_top")"
+  dialog_close=("$(z "${point[0]}")" "$(z "${point[1]}")")
+  help_left=$(((w - L_HELP_W) / 2))
+  help_top=$(((h - L_HELP_H) / 2))
+  read -ra point <<<"$(middle HELP_CLOSE "$help_left" "$help_top")"
+  help_close=("$(z "${point[0]}")" "$(z "${point[1]}")")
   # Points that a complete first frame paints: the backdrop, the main background,
   # the board and the queue panel; the reference paints the whole screen.
   game_points=("$(z 10)" "$(z 10)" "$(z $((w - 10)))" "$(z $((h - 10)))"
     "$(z $((panel_left + 120)))" "$(z $((panel_top + 480)))"
-    "$(z $((board_left + 22)))" "$(z $((board_top + 22)))"
-    "$(z $((board_left + 286)))" "$(z $((board_top + 242)))"
+    "$(z $((board_left + L_PITCH / 2)))" "$(z $((board_top + L_PITCH / 2)))"
+    "$(z $((board_left + L_BOARD_W / 2)))" "$(z $((board_top + L_BOARD_H / 2)))"
     "$(z $((queue_left + 55)))" "$(z $((queue_top + 57)))")
   reference_points=(10 10 $((screen_w / 2)) $((screen_h / 2)) $((screen_w - 10)) $((screen_h - 10)))
 }
 
-cell_centre() { echo "$(z $((board_left + ($1 - 1) * 44 + 22))) $(z $((board_top + ($2 - 1) * 44 + 22)))"; }
+cell_centre() {
+  echo "$(z $((board_left + ($1 - 1) * L_PITCH + L_PITCH / 2)))" \
+    "$(z $((board_top + ($2 - 1) * L_PITCH + L_PITCH / 2)))"
+}
 # The inside of a cell, clear of the lines it shares with its neighbours.
 cell_inside() {
-  echo "$(zl $((board_left + ($1 - 1) * 44 + 2))) $(zl $((board_top + ($2 - 1) * 44 + 2)))" \
-    "$(zl 41) $(zl 41)"
+  echo "$(zl $((board_left + ($1 - 1) * L_PITCH + 2)))" \
+    "$(zl $((board_top + ($2 - 1) * L_PITCH + 2)))" "$(zl $((L_PITCH - 3))) $(zl $((L_PITCH - 3)))"
 }
 
 # --- Programs -----------------------------------------------------------------------
@@ -343,8 +350,8 @@ cell_hashes() {
   done
 }
 
-panel_hash() { "$probe" hash "$(zl "$panel_left")" "$(zl "$panel_top")" "$(zl 860)" "$(zl 630)"; }
-dialog_hash() { "$probe" hash "$(zl "$dialog_left")" "$(zl "$dialog_top")" "$(zl 242)" "$(zl 279)"; }
+panel_hash() { "$probe" hash "$(zl "$panel_left")" "$(zl "$panel_top")" "$(zl "$L_FULL_W")" "$(zl "$L_FULL_H")"; }
+dialog_hash() { "$probe" hash "$(zl "$dialog_left")" "$(zl "$dialog_top")" "$(zl "$L_STATS_W")" "$(zl "$L_STATS_H")"; }
 
 wait_for_change() {  # command, old value, seconds
   local _
@@ -549,6 +556,9 @@ main() {
   export XDG_RUNTIME_DIR="$work/runtime"
   mkdir -m 700 "$XDG_RUNTIME_DIR"
   build_targets
+  # The windows' places, as the game has them.
+  LAYOUT_BIN="$build/tests/e2e/e2e_layout"
+  source "$root/tests/e2e/lib/layout.sh"
   load_before=$(cut -d' ' -f1-3 /proc/loadavg)
   screens=("${screen_w}x${screen_h}x24")
   place_things
