@@ -113,61 +113,33 @@ struct InsertionCase {
   std::int32_t expectedQualifying;
 };
 
+// The built-in list with these entries standing from the rank given, cut to its length.
+TopTen BuiltInListWith(std::size_t rank, const TopTen& entries, std::size_t length = 10) {
+  TopTen list = kBuiltIn;
+  list.insert(list.begin() + static_cast<std::ptrdiff_t>(rank - 1), entries.begin(), entries.end());
+  list.resize(length);
+  return list;
+}
+
 TEST_F(PlayersTest, InsertionIntoTheBuiltInList) {
   const InsertionCase cases[] = {
       {"above all takes rank 1, the last 50 drops off",
        {{"Nowy", 1600}},
-       {{"Nowy", 1600},
-        {"Hydraulik", 1500},
-        {"Złota Rączka", 600},
-        {"Mistrz Kranu", 400},
-        {"Pan Zawór", 400},
-        {"Kolanko", 250},
-        {"Śrubokręt", 150},
-        {"Mokra Robota", 100},
-        {"Uszczelka", 100},
-        {"Wodnik", 50}},
+       BuiltInListWith(1, {{"Nowy", 1600}}),
        50},
       {"a tie ranks below both equal scores",
        {{"Nowy", 400}},
-       {{"Hydraulik", 1500},
-        {"Złota Rączka", 600},
-        {"Mistrz Kranu", 400},
-        {"Pan Zawór", 400},
-        {"Nowy", 400},
-        {"Kolanko", 250},
-        {"Śrubokręt", 150},
-        {"Mokra Robota", 100},
-        {"Uszczelka", 100},
-        {"Wodnik", 50}},
+       BuiltInListWith(5, {{"Nowy", 400}}),
        50},
       {"equal to the tenth is not entered", {{"Nowy", 50}}, kBuiltIn, 50},
       {"below every entry is not entered", {{"Nowy", -5}}, kBuiltIn, 50},
       {"60 once leaves the qualifying score at 50",
        {{"Pierwszy", 60}},
-       {{"Hydraulik", 1500},
-        {"Złota Rączka", 600},
-        {"Mistrz Kranu", 400},
-        {"Pan Zawór", 400},
-        {"Kolanko", 250},
-        {"Śrubokręt", 150},
-        {"Mokra Robota", 100},
-        {"Uszczelka", 100},
-        {"Pierwszy", 60},
-        {"Wodnik", 50}},
+       BuiltInListWith(9, {{"Pierwszy", 60}}),
        50},
       {"60 twice raises it to 60, the second below the first",
        {{"Pierwszy", 60}, {"Drugi", 60}},
-       {{"Hydraulik", 1500},
-        {"Złota Rączka", 600},
-        {"Mistrz Kranu", 400},
-        {"Pan Zawór", 400},
-        {"Kolanko", 250},
-        {"Śrubokręt", 150},
-        {"Mokra Robota", 100},
-        {"Uszczelka", 100},
-        {"Pierwszy", 60},
-        {"Drugi", 60}},
+       BuiltInListWith(9, {{"Pierwszy", 60}, {"Drugi", 60}}),
        60},
   };
   for (const InsertionCase& c : cases) {
@@ -442,13 +414,6 @@ struct NicknameCase {
   TopTen expectedTopFive;  // in memory and in the file
 };
 
-// The built-in list's top five once these entries of 700 stand in it, second after the first.
-TopTen TopFiveWith(std::initializer_list<const char*> entriesOf700) {
-  TopTen list = kBuiltIn;
-  for (const char* name : entriesOf700) list.insert(list.begin() + 1, {name, 700});
-  list.resize(5);
-  return list;
-}
 TopTen CurrentTopFive() {
   TopTen list = CurrentTopTen();
   list.resize(5);
@@ -460,19 +425,19 @@ TEST_F(PlayersTest, ANicknameSaveRetriedAfterAFailureEntersTheNicknameOnce) {
   const NicknameCase cases[] = {
       {"failed, then retried",
        {{S::EnterFailing, "Ala", 700}, {S::Enter, "Ala", 700}},
-       TopFiveWith({"Ala"})},
+       BuiltInListWith(2, {{"Ala", 700}}, 5)},
       {"failed twice, then retried",
        {{S::EnterFailing, "Ala", 700}, {S::EnterFailing, "Ala", 700}, {S::Enter, "Ala", 700}},
-       TopFiveWith({"Ala"})},
+       BuiltInListWith(2, {{"Ala", 700}}, 5)},
       {"two saved games with the same result are both entered",
        {{S::Enter, "Ala", 700}, {S::Enter, "Ala", 700}},
-       TopFiveWith({"Ala", "Ala"})},
+       BuiltInListWith(2, {{"Ala", 700}, {"Ala", 700}}, 5)},
       {"a nickname changed after a failure is entered instead",
        {{S::EnterFailing, "Ala", 700}, {S::Enter, "Ola", 700}},
-       TopFiveWith({"Ola"})},
+       BuiltInListWith(2, {{"Ola", 700}}, 5)},
       {"a reloaded list holds no unsaved entry",
        {{S::EnterFailing, "Ala", 700}, {S::Reload, "", 0}, {S::Enter, "Ala", 700}},
-       TopFiveWith({"Ala"})},
+       BuiltInListWith(2, {{"Ala", 700}}, 5)},
   };
   for (const NicknameCase& c : cases) {
     SCOPED_TRACE(c.label);
