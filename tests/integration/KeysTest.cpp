@@ -227,23 +227,19 @@ TEST_F(KeysTest, EveryKeyInEveryState) {
        [] { return FStatystyka->Visible() && FStatystyka->EPseudoGracza.Focused(); }, true},
   };
   // Columns: Right, Space, Enter, P, Pause, N, S, F1, Escape.
+  // Countdown, water pending and water running answer alike.
+  const std::vector<std::string> whilePlaying = {
+      "play cursor2,1 laid3",        "play cursor1,1 laid4",        "play cursor1,1 laid4",
+      "play paused cursor1,1 laid3", "play paused cursor1,1 laid3", "play cursor1,1 laid3",
+      "play cursor1,1 laid3 stats0", "play cursor1,1 laid3 help",   "play cursor1,1 laid3"};
   const std::map<std::string, std::vector<std::string>> expected = {
       {"no game",
        {"- cursor2,1 laid0", "- cursor1,1 laid0", "- cursor1,1 laid0", "- cursor1,1 laid0",
         "- cursor1,1 laid0", "play cursor1,1 laid0", "- cursor1,1 laid0 stats0",
         "- cursor1,1 laid0 help", "- cursor1,1 laid0"}},
-      {"countdown",
-       {"play cursor2,1 laid3", "play cursor1,1 laid4", "play cursor1,1 laid4",
-        "play paused cursor1,1 laid3", "play paused cursor1,1 laid3", "play cursor1,1 laid3",
-        "play cursor1,1 laid3 stats0", "play cursor1,1 laid3 help", "play cursor1,1 laid3"}},
-      {"water pending",
-       {"play cursor2,1 laid3", "play cursor1,1 laid4", "play cursor1,1 laid4",
-        "play paused cursor1,1 laid3", "play paused cursor1,1 laid3", "play cursor1,1 laid3",
-        "play cursor1,1 laid3 stats0", "play cursor1,1 laid3 help", "play cursor1,1 laid3"}},
-      {"water running",
-       {"play cursor2,1 laid3", "play cursor1,1 laid4", "play cursor1,1 laid4",
-        "play paused cursor1,1 laid3", "play paused cursor1,1 laid3", "play cursor1,1 laid3",
-        "play cursor1,1 laid3 stats0", "play cursor1,1 laid3 help", "play cursor1,1 laid3"}},
+      {"countdown", whilePlaying},
+      {"water pending", whilePlaying},
+      {"water running", whilePlaying},
       {"level-complete view",
        {"- cursor1,1 laid3 stats3", "play cursor1,1 laid0", "play cursor1,1 laid0",
         "- cursor1,1 laid3 stats3", "- cursor1,1 laid3 stats3", "- cursor1,1 laid3 stats3",

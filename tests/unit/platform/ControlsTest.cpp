@@ -16,10 +16,20 @@ class Controls : public PlatformTest {};
 constexpr TColor kGreen = RGBColor(0, 160, 0);
 constexpr TColor kBlue = RGBColor(0, 0, 200);
 
+// A picture the parent owns, at the place given.
+TImage* PictureAt(TWinControl* parent, int left, int top, int width, int height) {
+  auto* image = new TImage(parent);
+  image->SetBounds(left, top, width, height);
+  return image;
+}
+void Paint(TImage* image, TColor color, const TRect& area) {
+  image->Canvas().Brush.Color = color;
+  image->Canvas().FillRect(area);
+}
+
 TEST_F(Controls, LabelClicksOnReleaseInsideAndNotWhenDisabled) {
   TForm* form = ShownForm(40, 30, 200, 100);
-  auto* image = new TImage(form);
-  image->SetBounds(0, 0, 200, 100);
+  auto* image = PictureAt(form, 0, 0, 200, 100);
   auto* label = new TLabel(form);
   label->SetBounds(20, 20, 30, 15);
   int clicks = 0;
@@ -82,8 +92,7 @@ TEST_F(Controls, ImageReportsButtonsAndPositionsInItsOwnPixels) {
   TForm* form = ShownForm(100, 50, 300, 200);
   auto* panel = new TPanel(form);
   panel->SetBounds(30, 20, 200, 150);
-  auto* image = new TImage(panel);
-  image->SetBounds(10, 5, 100, 100);
+  auto* image = PictureAt(panel, 10, 5, 100, 100);
   std::vector<std::string> log;
   auto button = [](TMouseButton b) {
     return b == mbLeft ? "left" : b == mbRight ? "right" : "middle";
@@ -113,24 +122,18 @@ TEST_F(Controls, ImageReportsButtonsAndPositionsInItsOwnPixels) {
 
 TEST_F(Controls, TheWindowShowsPicturesClippedByPanelsAndPanelsAbovePictures) {
   TForm* form = ShownForm(0, 0, 60, 40);
-  auto* back = new TImage(form);
-  back->SetBounds(0, 0, 60, 40);
+  auto* back = PictureAt(form, 0, 0, 60, 40);
   // A panel created before a picture of the same parent still lies above it.
   auto* panel = new TPanel(form);
   panel->SetBounds(30, 10, 20, 20);
-  auto* front = new TImage(form);
-  front->SetBounds(25, 5, 10, 10);
-  auto* inner = new TImage(panel);
-  inner->SetBounds(-5, 5, 40, 10);  // reaches past the panel on both sides
+  auto* front = PictureAt(form, 25, 5, 10, 10);
+  auto* inner = PictureAt(panel, -5, 5, 40, 10);  // reaches past the panel on both sides
   auto* label = new TLabel(form);
   label->SetBounds(0, 0, 20, 20);  // a click area over the background picture
 
-  back->Canvas().Brush.Color = kGreen;
-  back->Canvas().FillRect(Rect(0, 0, 60, 40));
-  front->Canvas().Brush.Color = clRed;
-  front->Canvas().FillRect(Rect(0, 0, 10, 10));
-  inner->Canvas().Brush.Color = kBlue;
-  inner->Canvas().FillRect(Rect(0, 0, 40, 10));
+  Paint(back, kGreen, Rect(0, 0, 60, 40));
+  Paint(front, clRed, Rect(0, 0, 10, 10));
+  Paint(inner, kBlue, Rect(0, 0, 40, 10));
   EXPECT_EQ(back->Canvas().Width(), 60) << "the picture is made at the control's size";
   EXPECT_EQ(inner->Canvas().Height(), 10);
   Application.ProcessMessages();
@@ -149,8 +152,7 @@ TEST_F(Controls, TheWindowShowsPicturesClippedByPanelsAndPanelsAbovePictures) {
   EXPECT_EQ(c.Pixel(29, 16), kGreen) << "clipped at the panel's left edge";
 
   // Drawing over part of a picture changes only that part on the window.
-  back->Canvas().Brush.Color = clYellow;
-  back->Canvas().FillRect(Rect(2, 30, 5, 33));
+  Paint(back, clYellow, Rect(2, 30, 5, 33));
   Application.ProcessMessages();
   form->Grab(shot);
   EXPECT_EQ(shot.Canvas().Pixel(2, 30), clYellow);
@@ -162,8 +164,7 @@ TEST_F(Controls, TheWindowShowsPicturesClippedByPanelsAndPanelsAbovePictures) {
 // window, exactly, from its own corner, before and after anything is drawn on it.
 TEST_F(Controls, PictureFilledWithABitmapBrushShowsTheRepeatedBitmap) {
   TForm* form = ShownForm(0, 0, 40, 30);
-  auto* image = new TImage(form);
-  image->SetBounds(3, 2, 31, 23);
+  auto* image = PictureAt(form, 3, 2, 31, 23);
   TBitmap tile(7, 5);
   for (int y = 0; y < 5; ++y)
     for (int x = 0; x < 7; ++x) {
@@ -186,21 +187,16 @@ TEST_F(Controls, PictureFilledWithABitmapBrushShowsTheRepeatedBitmap) {
   };
   expectTiled(false);
   EXPECT_EQ(image->Canvas().Pixel(30, 22), RGBColor(20, 40, 99));
-  image->Canvas().Brush.Color = clRed;
-  image->Canvas().FillRect(Rect(30, 22, 31, 23));
+  Paint(image, clRed, Rect(30, 22, 31, 23));
   expectTiled(true);
 }
 
 TEST_F(Controls, HiddenPictureLetsTheOneBelowShow) {
   TForm* form = ShownForm(0, 0, 20, 20);
-  auto* below = new TImage(form);
-  below->SetBounds(0, 0, 20, 20);
-  auto* above = new TImage(form);
-  above->SetBounds(0, 0, 20, 20);
-  below->Canvas().Brush.Color = kGreen;
-  below->Canvas().FillRect(Rect(0, 0, 20, 20));
-  above->Canvas().Brush.Color = clRed;
-  above->Canvas().FillRect(Rect(0, 0, 20, 20));
+  auto* below = PictureAt(form, 0, 0, 20, 20);
+  auto* above = PictureAt(form, 0, 0, 20, 20);
+  Paint(below, kGreen, Rect(0, 0, 20, 20));
+  Paint(above, clRed, Rect(0, 0, 20, 20));
   TBitmap shot;
   form->Grab(shot);
   EXPECT_EQ(shot.Canvas().Pixel(10, 10), clRed);
@@ -214,10 +210,8 @@ TEST_F(Controls, HiddenPictureLetsTheOneBelowShow) {
 // picture, and clicks go through it to the picture.
 TEST_F(Controls, ShapeIsALayerOverThePictureAndLetsClicksThrough) {
   TForm* form = ShownForm(0, 0, 40, 40);
-  auto* image = new TImage(form);
-  image->SetBounds(0, 0, 40, 40);
-  image->Canvas().Brush.Color = kGreen;
-  image->Canvas().FillRect(Rect(0, 0, 40, 40));
+  auto* image = PictureAt(form, 0, 0, 40, 40);
+  Paint(image, kGreen, Rect(0, 0, 40, 40));
   auto* shape = new TShape(form);
   shape->SetBounds(10, 10, 12, 12);
   shape->SetPen(kBlue, 2);
