@@ -67,6 +67,13 @@ double TileNoise(int x, int y, int period, unsigned seed);
 // Dark brushed metal over rect with a bevel of the given width.
 void DrawMetalFrame(QPainter& p, const QRectF& outer, double width, double radius);
 void DrawRivet(QPainter& p, QPointF centre, double radius);
+// A radial gradient through the stops given, lit from focus.
+QRadialGradient RadialShade(QPointF focus, double reach, const QGradientStops& stops);
+// A soft round shadow: black at the opacity given, no outline.
+void DrawDiscShadow(QPainter& p, QPointF centre, double radius, int alpha);
+// A disc filled with the shade given and outlined.
+void DrawShadedDisc(QPainter& p, QPointF centre, double radius, const QGradient& shade,
+                    const QPen& outline);
 // A valve's red handwheel with five spokes and a brass hub.
 void DrawHandwheel(QPainter& p, QPointF centre, double radius);
 // A round blue menu bullet.

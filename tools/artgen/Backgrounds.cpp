@@ -14,6 +14,19 @@ namespace art {
 
 namespace {
 
+// A valve wheel on a cast boss, the boss's shadow cast down and right.
+void DrawValveWheel(QPainter& p, QPointF centre, double bossRadius, QPointF lightFrom,
+                    double lightReach, double wheelRadius) {
+  DrawDiscShadow(p, centre + QPointF(3, 4), bossRadius, 70);
+  DrawShadedDisc(
+      p, centre, bossRadius,
+      RadialShade(
+          centre - lightFrom, lightReach,
+          {{0, QColor(236, 238, 242)}, {0.45, QColor(150, 156, 166)}, {1, QColor(54, 58, 66)}}),
+      QPen(QColor(24, 26, 32), 1.2));
+  DrawHandwheel(p, centre, wheelRadius);
+}
+
 // Where the field reaches beyond the board it is a margin, not cells that can
 // be played: the same grey, shaded and without outlines, darkest against the
 // board's edge as if the board stood on it.
@@ -145,17 +158,7 @@ QImage MainBackground() {
 
   // A valve wheel fills the foot of the side panel, above the maker's plate.
   p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0, 0, 0, 70));
-  p.drawEllipse(QPointF(127, 464), 42, 42);
-  QRadialGradient boss(QPointF(112, 446), 64);
-  boss.setColorAt(0, QColor(236, 238, 242));
-  boss.setColorAt(0.45, QColor(150, 156, 166));
-  boss.setColorAt(1, QColor(54, 58, 66));
-  p.setBrush(boss);
-  p.setPen(QPen(QColor(24, 26, 32), 1.2));
-  p.drawEllipse(QPointF(124, 460), 42, 42);
-  DrawHandwheel(p, QPointF(124, 460), 30);
+  DrawValveWheel(p, QPointF(124, 460), 42, QPointF(12, 14), 64, 30);
   // A maker's plate at the foot of the side panel.
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF plate(58, 532, 134, 56);
@@ -315,17 +318,7 @@ QImage HelpPage(int pageNumber) {
   p.setBrush(Qt::NoBrush);
   p.drawRect(QRectF(field).adjusted(-0.5, -0.5, 0.5, 0.5));
   // The menu's foot: the valve wheel of the main window.
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0, 0, 0, 70));
-  p.drawEllipse(QPointF(99, 303), 50, 50);
-  QRadialGradient boss(QPointF(80, 282), 76);
-  boss.setColorAt(0, QColor(236, 238, 242));
-  boss.setColorAt(0.45, QColor(150, 156, 166));
-  boss.setColorAt(1, QColor(54, 58, 66));
-  p.setBrush(boss);
-  p.setPen(QPen(QColor(24, 26, 32), 1.2));
-  p.drawEllipse(QPointF(96, 299), 50, 50);
-  DrawHandwheel(p, QPointF(96, 299), 36);
+  DrawValveWheel(p, QPointF(96, 299), 50, QPointF(16, 17), 76, 36);
 
   const QRectF page = QRectF(field).adjusted(22, 16, -20, -14);
   const PageText text = Text(pageNumber);

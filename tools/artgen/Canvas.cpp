@@ -204,16 +204,34 @@ void DrawMetalFrame(QPainter& p, const QRectF& outer, double width, double radiu
   p.restore();
 }
 
+QRadialGradient RadialShade(QPointF focus, double reach, const QGradientStops& stops) {
+  QRadialGradient g(focus, reach);
+  for (const QGradientStop& stop : stops) g.setColorAt(stop.first, stop.second);
+  return g;
+}
+
+void DrawDiscShadow(QPainter& p, QPointF centre, double radius, int alpha) {
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0, 0, 0, alpha));
+  p.drawEllipse(centre, radius, radius);
+}
+
+void DrawShadedDisc(QPainter& p, QPointF centre, double radius, const QGradient& shade,
+                    const QPen& outline) {
+  p.setBrush(shade);
+  p.setPen(outline);
+  p.drawEllipse(centre, radius, radius);
+}
+
 void DrawRivet(QPainter& p, QPointF centre, double radius) {
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
-  QRadialGradient g(centre - QPointF(radius * 0.35, radius * 0.35), radius * 1.3);
-  g.setColorAt(0, QColor(236, 238, 242));
-  g.setColorAt(0.5, QColor(150, 155, 164));
-  g.setColorAt(1, QColor(60, 63, 70));
-  p.setBrush(g);
-  p.setPen(QPen(QColor(24, 26, 30), 0.8));
-  p.drawEllipse(centre, radius, radius);
+  DrawShadedDisc(
+      p, centre, radius,
+      RadialShade(
+          centre - QPointF(radius * 0.35, radius * 0.35), radius * 1.3,
+          {{0, QColor(236, 238, 242)}, {0.5, QColor(150, 155, 164)}, {1, QColor(60, 63, 70)}}),
+      QPen(QColor(24, 26, 30), 0.8));
   p.restore();
 }
 
@@ -252,17 +270,14 @@ void DrawHandwheel(QPainter& p, QPointF c, double radius) {
 void DrawBullet(QPainter& p, QPointF centre, double radius) {
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0, 0, 0, 90));
-  p.drawEllipse(centre + QPointF(1.2, 1.4), radius, radius);
-  QRadialGradient g(centre - QPointF(radius * 0.35, radius * 0.4), radius * 1.25);
-  g.setColorAt(0, QColor(214, 236, 255));
-  g.setColorAt(0.35, QColor(92, 160, 240));
-  g.setColorAt(0.8, QColor(30, 78, 190));
-  g.setColorAt(1, QColor(16, 40, 110));
-  p.setBrush(g);
-  p.setPen(QPen(QColor(10, 22, 60), 1.0));
-  p.drawEllipse(centre, radius, radius);
+  DrawDiscShadow(p, centre + QPointF(1.2, 1.4), radius, 90);
+  DrawShadedDisc(p, centre, radius,
+                 RadialShade(centre - QPointF(radius * 0.35, radius * 0.4), radius * 1.25,
+                             {{0, QColor(214, 236, 255)},
+                              {0.35, QColor(92, 160, 240)},
+                              {0.8, QColor(30, 78, 190)},
+                              {1, QColor(16, 40, 110)}}),
+                 QPen(QColor(10, 22, 60), 1.0));
   p.restore();
 }
 

@@ -212,21 +212,19 @@ void PaintStubWater(QImage& img, int side, double bodyRadius) {
 
 constexpr double kBodyRadius = 12.5;
 
+// The round cast body of a valve or a drain, shadowed, lit from the top left.
+void DrawCastBody(QPainter& p, QPointF c, const QGradientStops& shade) {
+  DrawDiscShadow(p, c + QPointF(1.2, 1.5), kBodyRadius, 70);
+  DrawShadedDisc(p, c, kBodyRadius, RadialShade(c - QPointF(4, 4.5), kBodyRadius * 1.5, shade),
+                 QPen(QColor(34, 36, 42), 1.1));
+}
+
 void PaintValve(QImage& img) {
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
   const QPointF c(kCentreX, kCentreY);
-  // Cast body.
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0, 0, 0, 70));
-  p.drawEllipse(c + QPointF(1.2, 1.5), kBodyRadius, kBodyRadius);
-  QRadialGradient body(c - QPointF(4, 4.5), kBodyRadius * 1.5);
-  body.setColorAt(0, QColor(238, 240, 244));
-  body.setColorAt(0.4, QColor(160, 166, 176));
-  body.setColorAt(1, QColor(62, 66, 74));
-  p.setBrush(body);
-  p.setPen(QPen(QColor(34, 36, 42), 1.1));
-  p.drawEllipse(c, kBodyRadius, kBodyRadius);
+  DrawCastBody(p, c,
+               {{0, QColor(238, 240, 244)}, {0.4, QColor(160, 166, 176)}, {1, QColor(62, 66, 74)}});
   DrawHandwheel(p, c, 8.6);
 }
 
@@ -234,16 +232,8 @@ void PaintDrain(QImage& img, bool flooded) {
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
   const QPointF c(kCentreX, kCentreY);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0, 0, 0, 70));
-  p.drawEllipse(c + QPointF(1.2, 1.5), kBodyRadius, kBodyRadius);
-  QRadialGradient body(c - QPointF(4, 4.5), kBodyRadius * 1.5);
-  body.setColorAt(0, QColor(232, 236, 240));
-  body.setColorAt(0.45, QColor(148, 154, 164));
-  body.setColorAt(1, QColor(58, 62, 70));
-  p.setBrush(body);
-  p.setPen(QPen(QColor(34, 36, 42), 1.1));
-  p.drawEllipse(c, kBodyRadius, kBodyRadius);
+  DrawCastBody(
+      p, c, {{0, QColor(232, 236, 240)}, {0.45, QColor(148, 154, 164)}, {1, QColor(58, 62, 70)}});
   // A sunk collar round the hole, lit from the opposite side.
   QLinearGradient collar(c - QPointF(8, 8), c + QPointF(8, 8));
   collar.setColorAt(0, QColor(70, 74, 82));
@@ -278,16 +268,13 @@ void PaintRedDot(QImage& img) {
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
   const QPointF c(6.0, 6.5);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0, 0, 0, 60));
-  p.drawEllipse(c + QPointF(0.6, 0.7), 3.0, 3.0);
-  QRadialGradient g(c - QPointF(1.0, 1.1), 3.6);
-  g.setColorAt(0, QColor(255, 170, 160));
-  g.setColorAt(0.35, QColor(244, 24, 18));
-  g.setColorAt(1, QColor(150, 0, 0));
-  p.setBrush(g);
-  p.setPen(QPen(QColor(96, 0, 0), 0.7));
-  p.drawEllipse(c, 2.9, 2.9);
+  DrawDiscShadow(p, c + QPointF(0.6, 0.7), 3.0, 60);
+  DrawShadedDisc(
+      p, c, 2.9,
+      RadialShade(
+          c - QPointF(1.0, 1.1), 3.6,
+          {{0, QColor(255, 170, 160)}, {0.35, QColor(244, 24, 18)}, {1, QColor(150, 0, 0)}}),
+      QPen(QColor(96, 0, 0), 0.7));
 }
 
 }  // namespace
