@@ -69,6 +69,8 @@ void DrawMetalFrame(QPainter& p, const QRectF& outer, double width, double radiu
 void DrawRivet(QPainter& p, QPointF centre, double radius);
 // A radial gradient through the stops given, lit from focus.
 QRadialGradient RadialShade(QPointF focus, double reach, const QGradientStops& stops);
+// A linear gradient through the stops given, from start to end.
+QLinearGradient LinearShade(QPointF start, QPointF end, const QGradientStops& stops);
 // A soft round shadow: black at the opacity given, no outline.
 void DrawDiscShadow(QPainter& p, QPointF centre, double radius, int alpha);
 // A disc filled with the shade given and outlined.

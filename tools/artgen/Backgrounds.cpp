@@ -64,9 +64,8 @@ void FillBackdrop(QImage& img) {
 void DrawCaptionButton(QPainter& p, const QRectF& r, int glyph) {
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
-  QLinearGradient g(r.topLeft(), r.bottomLeft());
-  g.setColorAt(0, QColor(220, 226, 236));
-  g.setColorAt(1, QColor(120, 128, 142));
+  QLinearGradient g = LinearShade(r.topLeft(), r.bottomLeft(),
+                                  {{0, QColor(220, 226, 236)}, {1, QColor(120, 128, 142)}});
   p.setBrush(g);
   p.setPen(QPen(QColor(16, 20, 30), 1.0));
   p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 2.5, 2.5);
@@ -191,9 +190,8 @@ QImage StatsBackground() {
   const QRectF outer(0, 0, StatsWidth, StatsHeight);
   DrawMetalFrame(p, outer, 9, 10);
   const QRectF field = outer.adjusted(9, 9, -9, -9);
-  QLinearGradient g(field.topLeft(), field.bottomLeft());
-  g.setColorAt(0, QColor(70, 92, 128));
-  g.setColorAt(1, QColor(50, 68, 98));
+  QLinearGradient g = LinearShade(field.topLeft(), field.bottomLeft(),
+                                  {{0, QColor(70, 92, 128)}, {1, QColor(50, 68, 98)}});
   p.fillRect(field, g);
   p.setPen(QPen(QColor(110, 132, 168), 1.0));
   p.drawRect(field.adjusted(1.5, 1.5, -1.5, -1.5));
@@ -201,21 +199,15 @@ QImage StatsBackground() {
     DrawRivet(p, r, 2.6);
   // Close button under the close label.
   const QPointF c(StatsClose.Left + StatsClose.Width / 2, StatsClose.Top + StatsClose.Height / 2);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0, 0, 0, 110));
-  p.drawEllipse(c + QPointF(1.2, 1.4), 9.6, 9.6);
-  QLinearGradient ring(c - QPointF(9, 9), c + QPointF(9, 9));
-  ring.setColorAt(0, QColor(255, 248, 160));
-  ring.setColorAt(1, QColor(196, 136, 0));
-  p.setBrush(ring);
-  p.setPen(QPen(QColor(50, 34, 0), 0.9));
-  p.drawEllipse(c, 9.4, 9.4);
-  QRadialGradient disc(c - QPointF(2.5, 3), 10);
-  disc.setColorAt(0, QColor(110, 140, 200));
-  disc.setColorAt(1, QColor(20, 34, 70));
-  p.setBrush(disc);
-  p.setPen(QPen(QColor(0, 0, 0, 160), 0.8));
-  p.drawEllipse(c, 7.0, 7.0);
+  DrawDiscShadow(p, c + QPointF(1.2, 1.4), 9.6, 110);
+  DrawShadedDisc(p, c, 9.4,
+                 LinearShade(c - QPointF(9, 9), c + QPointF(9, 9),
+                             {{0, QColor(255, 248, 160)}, {1, QColor(196, 136, 0)}}),
+                 QPen(QColor(50, 34, 0), 0.9));
+  DrawShadedDisc(
+      p, c, 7.0,
+      RadialShade(c - QPointF(2.5, 3), 10, {{0, QColor(110, 140, 200)}, {1, QColor(20, 34, 70)}}),
+      QPen(QColor(0, 0, 0, 160), 0.8));
   p.setPen(QPen(QColor(255, 240, 120), 2.0, Qt::SolidLine, Qt::RoundCap));
   p.drawLine(c + QPointF(-3, -3), c + QPointF(3, 3));
   p.drawLine(c + QPointF(-3, 3), c + QPointF(3, -3));

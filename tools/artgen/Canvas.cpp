@@ -151,9 +151,7 @@ void DrawLettering(QPainter& p, QPointF baseline, const QFont& font, const QStri
   p.setBrush(Qt::NoBrush);
   p.drawPath(path);
   const QRectF box = path.boundingRect();
-  QLinearGradient fill(box.topLeft(), box.bottomLeft());
-  fill.setColorAt(0, top);
-  fill.setColorAt(1, bottom);
+  QLinearGradient fill = LinearShade(box.topLeft(), box.bottomLeft(), {{0, top}, {1, bottom}});
   p.setPen(Qt::NoPen);
   p.setBrush(fill);
   p.drawPath(path);
@@ -187,11 +185,11 @@ void DrawMetalFrame(QPainter& p, const QRectF& outer, double width, double radiu
   const QRectF inner = outer.adjusted(width, width, -width, -width);
   hole.addRoundedRect(inner, std::max(0.0, radius - width), std::max(0.0, radius - width));
   ring = ring.subtracted(hole);
-  QLinearGradient g(outer.topLeft(), outer.bottomRight());
-  g.setColorAt(0, QColor(132, 138, 148));
-  g.setColorAt(0.45, QColor(84, 89, 98));
-  g.setColorAt(0.55, QColor(102, 107, 116));
-  g.setColorAt(1, QColor(44, 47, 53));
+  QLinearGradient g = LinearShade(outer.topLeft(), outer.bottomRight(),
+                                  {{0, QColor(132, 138, 148)},
+                                   {0.45, QColor(84, 89, 98)},
+                                   {0.55, QColor(102, 107, 116)},
+                                   {1, QColor(44, 47, 53)}});
   p.fillPath(ring, g);
   p.setBrush(Qt::NoBrush);
   p.setPen(QPen(QColor(196, 200, 208), 1.0));
@@ -206,6 +204,12 @@ void DrawMetalFrame(QPainter& p, const QRectF& outer, double width, double radiu
 
 QRadialGradient RadialShade(QPointF focus, double reach, const QGradientStops& stops) {
   QRadialGradient g(focus, reach);
+  for (const QGradientStop& stop : stops) g.setColorAt(stop.first, stop.second);
+  return g;
+}
+
+QLinearGradient LinearShade(QPointF start, QPointF end, const QGradientStops& stops) {
+  QLinearGradient g(start, end);
   for (const QGradientStop& stop : stops) g.setColorAt(stop.first, stop.second);
   return g;
 }
@@ -251,16 +255,14 @@ void DrawHandwheel(QPainter& p, QPointF c, double radius) {
   spokes(QPen(QColor(222, 70, 56), 1.1 * k, Qt::SolidLine, Qt::RoundCap), radius - 0.5 * k);
   p.setPen(QPen(QColor(70, 4, 4), 4.0 * k));
   p.drawEllipse(c, radius, radius);
-  QLinearGradient rim(c - QPointF(radius, radius), c + QPointF(radius, radius));
-  rim.setColorAt(0, QColor(255, 150, 130));
-  rim.setColorAt(0.5, QColor(214, 38, 30));
-  rim.setColorAt(1, QColor(120, 8, 8));
+  QLinearGradient rim =
+      LinearShade(c - QPointF(radius, radius), c + QPointF(radius, radius),
+                  {{0, QColor(255, 150, 130)}, {0.5, QColor(214, 38, 30)}, {1, QColor(120, 8, 8)}});
   p.setPen(QPen(QBrush(rim), 2.4 * k));
   p.drawEllipse(c, radius, radius);
-  QRadialGradient hub(c - QPointF(0.8, 0.8) * k, 3.2 * k);
-  hub.setColorAt(0, QColor(255, 250, 230));
-  hub.setColorAt(0.5, QColor(210, 170, 60));
-  hub.setColorAt(1, QColor(110, 80, 20));
+  QRadialGradient hub = RadialShade(
+      c - QPointF(0.8, 0.8) * k, 3.2 * k,
+      {{0, QColor(255, 250, 230)}, {0.5, QColor(210, 170, 60)}, {1, QColor(110, 80, 20)}});
   p.setBrush(hub);
   p.setPen(QPen(QColor(50, 34, 8), 0.8 * k));
   p.drawEllipse(c, 2.8 * k, 2.8 * k);
@@ -296,10 +298,9 @@ void DrawSlatePanel(QPainter& p, const QRectF& rect, double radius) {
 void DrawTitleBar(QPainter& p, const QRectF& bar, double textSize) {
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
-  QLinearGradient g(bar.topLeft(), bar.bottomLeft());
-  g.setColorAt(0, QColor(70, 96, 150));
-  g.setColorAt(0.5, QColor(34, 52, 96));
-  g.setColorAt(1, QColor(20, 30, 58));
+  QLinearGradient g =
+      LinearShade(bar.topLeft(), bar.bottomLeft(),
+                  {{0, QColor(70, 96, 150)}, {0.5, QColor(34, 52, 96)}, {1, QColor(20, 30, 58)}});
   p.setPen(QPen(QColor(8, 12, 24), 1.0));
   p.setBrush(g);
   p.drawRoundedRect(bar.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);

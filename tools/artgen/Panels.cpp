@@ -145,10 +145,9 @@ namespace {
 void DarkStrip(QPainter& p, const QRectF& r) {
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QPen(QColor(6, 8, 12), 1.0));
-  QLinearGradient g(r.topLeft(), r.bottomLeft());
-  g.setColorAt(0, QColor(50, 58, 74));
-  g.setColorAt(0.5, QColor(26, 31, 42));
-  g.setColorAt(1, QColor(18, 22, 30));
+  QLinearGradient g =
+      LinearShade(r.topLeft(), r.bottomLeft(),
+                  {{0, QColor(50, 58, 74)}, {0.5, QColor(26, 31, 42)}, {1, QColor(18, 22, 30)}});
   p.setBrush(g);
   p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
   p.setPen(QPen(QColor(96, 110, 136), 1.0));
@@ -161,15 +160,13 @@ void RoundButton(QPainter& p, QPointF c, double r, const QColor& light, const QC
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(0, 0, 0, 100));
   p.drawEllipse(c + QPointF(1, 1.2), r + 1.2, r + 1.2);
-  QLinearGradient ring(c - QPointF(r, r), c + QPointF(r, r));
-  ring.setColorAt(0, QColor(255, 246, 150));
-  ring.setColorAt(1, QColor(190, 130, 0));
+  QLinearGradient ring = LinearShade(c - QPointF(r, r), c + QPointF(r, r),
+                                     {{0, QColor(255, 246, 150)}, {1, QColor(190, 130, 0)}});
   p.setBrush(ring);
   p.setPen(QPen(QColor(50, 34, 0), 0.8));
   p.drawEllipse(c, r + 1.2, r + 1.2);
-  QRadialGradient disc(c - QPointF(r * 0.4, r * 0.45), r * 1.4);
-  disc.setColorAt(0, light);
-  disc.setColorAt(1, dark);
+  QRadialGradient disc =
+      RadialShade(c - QPointF(r * 0.4, r * 0.45), r * 1.4, {{0, light}, {1, dark}});
   p.setBrush(disc);
   p.setPen(QPen(QColor(0, 0, 0, 160), 0.8));
   p.drawEllipse(c, r - 1.2, r - 1.2);
@@ -209,11 +206,11 @@ QImage NextLevelPanel() {
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(0, 0, 0, 90));
   p.drawRoundedRect(button.translated(1, 1.2), 9, 9);
-  QLinearGradient g(button.topLeft(), button.bottomLeft());
-  g.setColorAt(0, QColor(110, 170, 240));
-  g.setColorAt(0.48, QColor(40, 96, 190));
-  g.setColorAt(0.52, QColor(28, 76, 166));
-  g.setColorAt(1, QColor(18, 48, 112));
+  QLinearGradient g = LinearShade(button.topLeft(), button.bottomLeft(),
+                                  {{0, QColor(110, 170, 240)},
+                                   {0.48, QColor(40, 96, 190)},
+                                   {0.52, QColor(28, 76, 166)},
+                                   {1, QColor(18, 48, 112)}});
   p.setBrush(g);
   p.setPen(QPen(QColor(6, 14, 40), 1.0));
   p.drawRoundedRect(button, 9, 9);

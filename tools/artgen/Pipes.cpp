@@ -235,32 +235,25 @@ void PaintDrain(QImage& img, bool flooded) {
   DrawCastBody(
       p, c, {{0, QColor(232, 236, 240)}, {0.45, QColor(148, 154, 164)}, {1, QColor(58, 62, 70)}});
   // A sunk collar round the hole, lit from the opposite side.
-  QLinearGradient collar(c - QPointF(8, 8), c + QPointF(8, 8));
-  collar.setColorAt(0, QColor(70, 74, 82));
-  collar.setColorAt(1, QColor(214, 218, 226));
-  p.setBrush(collar);
-  p.setPen(QPen(QColor(40, 42, 48), 0.8));
-  p.drawEllipse(c, 8.6, 8.6);
+  DrawShadedDisc(p, c, 8.6,
+                 LinearShade(c - QPointF(8, 8), c + QPointF(8, 8),
+                             {{0, QColor(70, 74, 82)}, {1, QColor(214, 218, 226)}}),
+                 QPen(QColor(40, 42, 48), 0.8));
   constexpr double hole = 6.4;
   if (flooded) {
-    QRadialGradient water(c - QPointF(2.2, 2.4), hole * 1.6);
-    water.setColorAt(0, Water(0.0));
-    water.setColorAt(0.45, Water(0.35));
-    water.setColorAt(1, Water(1.0));
-    p.setBrush(water);
-    p.setPen(QPen(QColor(10, 50, 64), 1.0));
-    p.drawEllipse(c, hole, hole);
+    DrawShadedDisc(p, c, hole,
+                   RadialShade(c - QPointF(2.2, 2.4), hole * 1.6,
+                               {{0, Water(0.0)}, {0.45, Water(0.35)}, {1, Water(1.0)}}),
+                   QPen(QColor(10, 50, 64), 1.0));
     p.setPen(QPen(QColor(255, 255, 255, 200), 1.1, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
     p.drawArc(QRectF(c.x() - 4, c.y() - 4, 8, 8), 100 * 16, 70 * 16);
   } else {
-    QRadialGradient dark(c + QPointF(1.5, 1.5), hole * 1.3);
-    dark.setColorAt(0, QColor(4, 4, 6));
-    dark.setColorAt(0.6, QColor(14, 15, 18));
-    dark.setColorAt(1, QColor(48, 50, 56));
-    p.setBrush(dark);
-    p.setPen(QPen(QColor(8, 8, 10), 1.0));
-    p.drawEllipse(c, hole, hole);
+    DrawShadedDisc(
+        p, c, hole,
+        RadialShade(c + QPointF(1.5, 1.5), hole * 1.3,
+                    {{0, QColor(4, 4, 6)}, {0.6, QColor(14, 15, 18)}, {1, QColor(48, 50, 56)}}),
+        QPen(QColor(8, 8, 10), 1.0));
   }
 }
 
