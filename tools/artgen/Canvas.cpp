@@ -260,12 +260,12 @@ void DrawHandwheel(QPainter& p, QPointF c, double radius) {
                   {{0, QColor(255, 150, 130)}, {0.5, QColor(214, 38, 30)}, {1, QColor(120, 8, 8)}});
   p.setPen(QPen(QBrush(rim), 2.4 * k));
   p.drawEllipse(c, radius, radius);
-  QRadialGradient hub = RadialShade(
-      c - QPointF(0.8, 0.8) * k, 3.2 * k,
-      {{0, QColor(255, 250, 230)}, {0.5, QColor(210, 170, 60)}, {1, QColor(110, 80, 20)}});
-  p.setBrush(hub);
-  p.setPen(QPen(QColor(50, 34, 8), 0.8 * k));
-  p.drawEllipse(c, 2.8 * k, 2.8 * k);
+  DrawShadedDisc(
+      p, c, 2.8 * k,
+      RadialShade(
+          c - QPointF(0.8, 0.8) * k, 3.2 * k,
+          {{0, QColor(255, 250, 230)}, {0.5, QColor(210, 170, 60)}, {1, QColor(110, 80, 20)}}),
+      QPen(QColor(50, 34, 8), 0.8 * k));
   p.restore();
 }
 

@@ -35,12 +35,12 @@ QImage IconFace(int size) {
 
   // Face.
   const QPointF c(64, 70);
-  QRadialGradient skin = RadialShade(
-      c - QPointF(18, 22), 70,
-      {{0, QColor(255, 246, 170)}, {0.55, QColor(255, 206, 40)}, {1, QColor(214, 128, 0)}});
-  p.setBrush(skin);
-  p.setPen(QPen(QColor(70, 36, 0), line(5)));
-  p.drawEllipse(c, 54, 54);
+  DrawShadedDisc(
+      p, c, 54,
+      RadialShade(
+          c - QPointF(18, 22), 70,
+          {{0, QColor(255, 246, 170)}, {0.55, QColor(255, 206, 40)}, {1, QColor(214, 128, 0)}}),
+      QPen(QColor(70, 36, 0), line(5)));
 
   // Cap: a blue dome with a peak.
   QPainterPath cap;

@@ -157,19 +157,14 @@ void DarkStrip(QPainter& p, const QRectF& r) {
 
 void RoundButton(QPainter& p, QPointF c, double r, const QColor& light, const QColor& dark) {
   p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0, 0, 0, 100));
-  p.drawEllipse(c + QPointF(1, 1.2), r + 1.2, r + 1.2);
-  QLinearGradient ring = LinearShade(c - QPointF(r, r), c + QPointF(r, r),
-                                     {{0, QColor(255, 246, 150)}, {1, QColor(190, 130, 0)}});
-  p.setBrush(ring);
-  p.setPen(QPen(QColor(50, 34, 0), 0.8));
-  p.drawEllipse(c, r + 1.2, r + 1.2);
-  QRadialGradient disc =
-      RadialShade(c - QPointF(r * 0.4, r * 0.45), r * 1.4, {{0, light}, {1, dark}});
-  p.setBrush(disc);
-  p.setPen(QPen(QColor(0, 0, 0, 160), 0.8));
-  p.drawEllipse(c, r - 1.2, r - 1.2);
+  DrawDiscShadow(p, c + QPointF(1, 1.2), r + 1.2, 100);
+  DrawShadedDisc(p, c, r + 1.2,
+                 LinearShade(c - QPointF(r, r), c + QPointF(r, r),
+                             {{0, QColor(255, 246, 150)}, {1, QColor(190, 130, 0)}}),
+                 QPen(QColor(50, 34, 0), 0.8));
+  DrawShadedDisc(p, c, r - 1.2,
+                 RadialShade(c - QPointF(r * 0.4, r * 0.45), r * 1.4, {{0, light}, {1, dark}}),
+                 QPen(QColor(0, 0, 0, 160), 0.8));
 }
 
 }  // namespace
