@@ -73,6 +73,8 @@ QRadialGradient RadialShade(QPointF focus, double reach, const QGradientStops& s
 QLinearGradient LinearShade(QPointF start, QPointF end, const QGradientStops& stops);
 // A soft round shadow: black at the opacity given, no outline.
 void DrawDiscShadow(QPainter& p, QPointF centre, double radius, int alpha);
+// A soft rounded-rectangle shadow: black at the opacity given, no outline.
+void DrawRoundedShadow(QPainter& p, const QRectF& rect, double radius, int alpha);
 // A disc filled with the shade given and outlined.
 void DrawShadedDisc(QPainter& p, QPointF centre, double radius, const QGradient& shade,
                     const QPen& outline);

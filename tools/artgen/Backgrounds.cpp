@@ -119,9 +119,7 @@ QImage MainBackground() {
 
   // The window: a metal frame whose outer edge the compact layout still shows.
   const QRectF window(31, 43, 798, 571);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0, 0, 0, 90));
-  p.drawRoundedRect(window.translated(3, 4), 12, 12);
+  DrawRoundedShadow(p, window.translated(3, 4), 12, 90);
   DrawMetalFrame(p, window, 9, 12);
   p.fillRect(window.adjusted(9, 9, -9, -9), QColor(52, 56, 64));
 

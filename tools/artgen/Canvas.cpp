@@ -220,6 +220,12 @@ void DrawDiscShadow(QPainter& p, QPointF centre, double radius, int alpha) {
   p.drawEllipse(centre, radius, radius);
 }
 
+void DrawRoundedShadow(QPainter& p, const QRectF& rect, double radius, int alpha) {
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0, 0, 0, alpha));
+  p.drawRoundedRect(rect, radius, radius);
+}
+
 void DrawShadedDisc(QPainter& p, QPointF centre, double radius, const QGradient& shade,
                     const QPen& outline) {
   p.setBrush(shade);

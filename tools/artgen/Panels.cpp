@@ -198,9 +198,7 @@ QImage NextLevelPanel() {
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF button(1, 1, 159, 31);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0, 0, 0, 90));
-  p.drawRoundedRect(button.translated(1, 1.2), 9, 9);
+  DrawRoundedShadow(p, button.translated(1, 1.2), 9, 90);
   QLinearGradient g = LinearShade(button.topLeft(), button.bottomLeft(),
                                   {{0, QColor(110, 170, 240)},
                                    {0.48, QColor(40, 96, 190)},
