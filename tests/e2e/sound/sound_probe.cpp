@@ -195,12 +195,12 @@ int Watch(const std::vector<XRectangle>& regions, const char* out) {
 // --- find -------------------------------------------------------------------------
 
 std::vector<double> DeviceSamples(const char* wavePath) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wave;
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(wavePath, &spec, &data, &length)) return {};
+  if (!SDL_LoadWAV(wavePath, &wave, &data, &length)) return {};
   SDL_AudioCVT cvt;
-  SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, kRate);
+  SDL_BuildAudioCVT(&cvt, wave.format, wave.channels, wave.freq, AUDIO_S16SYS, 1, kRate);
   std::vector<Uint8> bytes(std::size_t(length) * std::max(1, cvt.len_mult));
   std::copy(data, data + length, bytes.begin());
   cvt.buf = bytes.data();
