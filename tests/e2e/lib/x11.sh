@@ -54,11 +54,13 @@ wait_for() {
 
 # Starts Xvfb at WIDTH x HEIGHT x 24 and exports DISPLAY; with "wm", openbox
 # too. The server picks a free display itself (-displayfd): no race with tests
-# starting servers beside this one.
+# starting servers beside this one. It never resets (-noreset), as a desktop's
+# server does not: otherwise the check below, its only client, leaves and the
+# server resets just as the game connects, which then finds no display.
 x11_start() {
   local width=$1 height=$2 wm=${3:-}
   : >"$X11_WORK/display"
-  Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp 3>"$X11_WORK/display" \
+  Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -noreset -nolisten tcp 3>"$X11_WORK/display" \
     >"$X11_WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
   wait_for 15 grep -q '[0-9]' "$X11_WORK/display" ||
