@@ -2,6 +2,7 @@
 // game's event loop.
 #include "platform/Application.h"
 #include "platform/Forms.h"
+#include "platform/Graphics.h"
 #include "ui/GlownyU.h"
 #include "ui/Parametry.h"
 #include "ui/PomocU.h"
@@ -10,10 +11,13 @@
 int main(int argc, char** argv) {
   const TCommandLine line = ParseCommandLine({argv + 1, argv + argc});
   if (line.Action != caStart) return AnswerCommandLine(line);
-  if (!StartApplication(line.Options)) return esNoDisplay;
   // The built-in 32 x 32 icon, then the sizes a desktop may want besides it.
-  Application.SetIcon(
-      "MAINICON", {"Ikona16", "Ikona22", "Ikona24", "Ikona48", "Ikona64", "Ikona128", "Ikona256"});
+  const std::vector<std::string> icon = {"MAINICON", "Ikona16", "Ikona22",  "Ikona24",
+                                         "Ikona48",  "Ikona64", "Ikona128", "Ikona256"};
+  // A second core decodes what the first frame shows while the display opens.
+  DecodeAhead(FirstFramePictures, icon);
+  if (!StartApplication(line.Options)) return esNoDisplay;
+  Application.SetIcon(icon);
   FGlowny = Application.CreateForm<TFGlowny>();
   FStatystyka = Application.CreateForm<TFStatystyka>();
   FPomoc = Application.CreateForm<TFPomoc>();

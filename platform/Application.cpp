@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QIcon>
+#include <QIconEngine>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <algorithm>
 #include <cmath>
@@ -57,6 +59,45 @@ class WholePixelMouse : public QObject {
     event->setAccepted(whole.isAccepted());
     return true;
   }
+};
+
+// The window's icon, as its pictures are drawn. Qt asks a window's icon for
+// each size times the zoom, and would stretch a picture for each of them every
+// time a window is made; a desktop shows window icons in its own pixels, so
+// each size is answered with its own picture, never stretched.
+class PicturesIcon : public QIconEngine {
+ public:
+  explicit PicturesIcon(QList<QPixmap> pictures) : pictures_(std::move(pictures)) {
+    bySize_ = pictures_;
+    std::stable_sort(bySize_.begin(), bySize_.end(),
+                     [](const QPixmap& a, const QPixmap& b) { return a.width() < b.width(); });
+  }
+
+  QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override { return Best(size); }
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode, QIcon::State, qreal scale) override {
+    return Best(size / std::max(scale, 1.0));
+  }
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
+    painter->drawPixmap(rect, Best(rect.size()));
+  }
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+    QList<QSize> sizes;
+    for (const QPixmap& picture : pictures_) sizes.push_back(picture.size());
+    return sizes;
+  }
+  QIconEngine* clone() const override { return new PicturesIcon(pictures_); }
+
+ private:
+  // The largest picture that fits the size, or else the smallest there is.
+  QPixmap Best(QSize size) const {
+    QPixmap best = bySize_.front();
+    for (const QPixmap& picture : bySize_)
+      if (picture.width() <= size.width() && picture.height() <= size.height()) best = picture;
+    return best;
+  }
+
+  QList<QPixmap> pictures_;  // in the order given
+  QList<QPixmap> bySize_;    // smallest first
 };
 
 }  // namespace
@@ -137,25 +178,18 @@ void TApplication::Minimize() {
     if (form->Visible()) WidgetOf(*form)->showMinimized();
 }
 
-void TApplication::SetIcon(const std::string& resourceName,
-                           const std::vector<std::string>& otherSizes) {
+void TApplication::SetIcon(const std::vector<std::string>& names) {
   RequireApplication();
-  QIcon icon;
-  // An icon file holds the picture in several sizes; keep them all.
-  for (const QImage& picture : DecodeIcon(FindResourceData(resourceName, RT_ICON)))
-    icon.addPixmap(QPixmap::fromImage(picture));
-  if (icon.isNull()) throw EInvalidGraphic("Icon image is not valid");
-  for (const std::string& name : otherSizes) {
-    const auto data = FindResourceData(name, RT_ICON);
-    QImage picture;
-    if (!picture.loadFromData(data.data(), int(data.size()), "PNG")) {
-      const QList<QImage> pictures = DecodeIcon(data);
-      if (pictures.isEmpty()) throw EInvalidGraphic("Icon image is not valid");
-      picture = pictures.front();
-    }
-    icon.addPixmap(QPixmap::fromImage(picture));
+  QList<QPixmap> pictures;
+  for (const std::string& name : names) {
+    const QList<QImage> decoded = DecodedIcon(FindResourceData(name, RT_ICON));
+    if (decoded.isEmpty()) throw EInvalidGraphic("Icon image is not valid");
+    // Kept as read: the desktop gets the icon's own pixels, not premultiplied ones.
+    for (const QImage& picture : decoded)
+      pictures.push_back(QPixmap::fromImage(picture, Qt::NoFormatConversion));
   }
-  QApplication::setWindowIcon(icon);
+  if (pictures.isEmpty()) throw EInvalidGraphic("Icon image is not valid");
+  QApplication::setWindowIcon(QIcon(new PicturesIcon(pictures)));
 }
 
 void TApplication::DestroyForms() {

@@ -49,10 +49,9 @@ class TApplication {
   void HandleMessage();
   // Every visible form goes to the task bar.
   void Minimize();
-  // The windows' icon, from a built-in ICON resource, with the pictures of
-  // further ICON resources (icon files or PNG pictures) as its other sizes.
-  // The main resource's pictures come first.
-  void SetIcon(const std::string& resourceName, const std::vector<std::string>& otherSizes = {});
+  // The windows' icon: every picture of the named built-in ICON resources
+  // (icon files or PNG pictures), in that order.
+  void SetIcon(const std::vector<std::string>& names);
 
   // Frees all forms (running OnDestroy first) and clears Terminated, so that a
   // test can build a fresh set of windows in the same process.

@@ -120,14 +120,17 @@ QList<QImage> DecodeIcon(std::span<const std::uint8_t> data) {
     if (!in.Has(at, size)) continue;
     const auto picture = data.subspan(at, size);
     static constexpr std::uint8_t kPng[] = {0x89, 'P', 'N', 'G'};
-    QImage image;
-    if (size >= 4 && std::equal(kPng, kPng + 4, picture.begin()))
-      image.loadFromData(picture.data(), int(size), "PNG");
-    else
-      image = DecodeIconBitmap(picture);
+    const QImage image = size >= 4 && std::equal(kPng, kPng + 4, picture.begin())
+                             ? DecodePng(picture)
+                             : DecodeIconBitmap(picture);
     if (!image.isNull()) pictures.push_back(image.convertToFormat(QImage::Format_ARGB32));
   }
   return pictures;
+}
+
+QList<QImage> DecodeIconPictures(std::span<const std::uint8_t> data) {
+  const QImage png = DecodePng(data);
+  return png.isNull() ? DecodeIcon(data) : QList<QImage>{png};
 }
 
 QImage DecodeBmp(std::span<const std::uint8_t> data) {

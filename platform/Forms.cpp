@@ -78,11 +78,8 @@ class ImageWidget : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override {
     if (!picture) return;
-    if (!picture->image.isNull()) {
-      QPainter(this).drawImage(event->rect(), picture->image, event->rect());
-    } else if (!picture->pattern.isNull()) {
-      QPainter(this).fillRect(event->rect(), QBrush(picture->pattern));
-    }
+    QPainter painter(this);
+    PaintPicture(painter, *picture, event->region());
   }
   void mousePressEvent(QMouseEvent* event) override {
     Button(event, image ? image->OnMouseDown : nullptr);

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/Dib.h"
@@ -128,6 +129,51 @@ int Nearest(int d, int n, int m) {
 
 }  // namespace
 
+namespace {
+
+// A part of a picture in the window's own pixels (32 bits), which Qt stretches
+// by a whole factor quickly; its general path for 24-bit pixels is many times
+// slower.
+QImage Window32(const QImage& picture, const QRect& part) {
+  const QImage view(picture.constScanLine(part.top()) + Bytes(part.left()), part.width(),
+                    part.height(), picture.bytesPerLine(), picture.format());
+  return view.convertToFormat(QImage::Format_RGB32);
+}
+
+// A pattern's brush for a painter whose every pixel is zoom x zoom device
+// pixels: the tile is stretched once beforehand, so Qt only repeats it.
+QBrush PatternBrush(const QImage& pattern, int zoom) {
+  if (zoom == 1) return QBrush(pattern);
+  QBrush brush(pattern.scaled(pattern.size() * zoom));
+  brush.setTransform(QTransform::fromScale(1.0 / zoom, 1.0 / zoom));
+  return brush;
+}
+
+}  // namespace
+
+// Qt copies or stretches pixels quickly only within one rectangle of clip; a
+// region of several sends every pixel through its general path. Qt leaves out
+// what opaque controls on top cover, so the region often has several: each
+// rectangle is painted on its own.
+void PaintPicture(QPainter& painter, const CanvasTarget& target, const QRegion& region) {
+  const bool patterned = target.image.isNull() && !target.pattern.isNull();
+  if (target.image.isNull() && !patterned) return;
+  const int zoom = std::max(1, int(std::lround(painter.device()->devicePixelRatio())));
+  const QBrush pattern = patterned ? PatternBrush(target.pattern, zoom) : QBrush();
+  const QRect whole(QPoint(0, 0), target.Size());
+  for (const QRect& area : region) {
+    const QRect r = area.intersected(whole);
+    if (r.isEmpty()) continue;
+    painter.setClipRect(r);
+    if (patterned)
+      painter.fillRect(r, pattern);
+    else if (zoom == 1)
+      painter.drawImage(r.topLeft(), target.image, r);
+    else
+      painter.drawImage(r.topLeft(), Window32(target.image, r));
+  }
+}
+
 void BlitImage(CanvasTarget& target, int x, int y, const QImage& source) {
   if (x == 0 && y == 0 && !source.isNull() && source.size() == target.Size()) {
     target.Adopt(source);
@@ -150,7 +196,7 @@ void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
 }
 
 void TCanvas::Draw(int x, int y, const TJPEGImage& picture) {
-  BlitImage(*target_, x, y, DecodeJpeg(picture.Data()));
+  BlitImage(*target_, x, y, DecodedJpeg(picture.Data()));
 }
 
 void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& src) {

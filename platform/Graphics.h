@@ -140,6 +140,14 @@ enum TResourceKind : std::uint8_t { RT_RCDATA, RT_BITMAP, RT_WAVE, RT_ICON };
 std::span<const std::uint8_t> FindResourceData(const std::string& name, TResourceKind kind);
 bool ResourceExists(const std::string& name, TResourceKind kind);
 
+// Starts decoding the named JPEG pictures (RT_RCDATA) and icons (RT_ICON) on
+// a thread of its own, before the display is open: drawing one of them, or
+// setting the icon, then takes what was decoded ahead instead of decoding
+// it again. Each is handed over once; name only what start-up decodes, since
+// what is never asked for is kept to the end. A picture that cannot be
+// decoded fails where it is drawn, as it would otherwise.
+void DecodeAhead(const std::vector<std::string>& pictures, const std::vector<std::string>& icons);
+
 // A read-only stream over a built-in resource.
 class TResourceStream {
  public:

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <QImage>
+#include <QPainter>
 #include <QPointer>
 #include <QRect>
+#include <QRegion>
 #include <QWidget>
 #include <cstdint>
 #include <span>
@@ -37,7 +39,14 @@ struct CanvasTarget {
 QImage NewPicture(int width, int height);  // white
 QColor ToQColor(TColor color);
 TColor FromQRgb(QRgb rgb);
+// Paints the region (the control's own pixels) of a control's picture.
+void PaintPicture(QPainter& painter, const CanvasTarget& target, const QRegion& region);
 // Copies the whole image to (x, y) of the target, clipped, opaque.
 void BlitImage(CanvasTarget& target, int x, int y, const QImage& image);
 // Decodes a JPEG picture into a picture; raises EInvalidGraphic.
 QImage DecodeJpeg(std::span<const std::uint8_t> data);
+// The same, and the pictures of an icon resource (see DecodeIconPictures),
+// taken from what DecodeAhead has decoded from the same bytes, or else
+// decoded now.
+QImage DecodedJpeg(std::span<const std::uint8_t> data);
+QList<QImage> DecodedIcon(std::span<const std::uint8_t> data);

@@ -18,6 +18,10 @@
 
 TFGlowny* FGlowny = nullptr;
 
+const std::vector<std::string> FirstFramePictures = {
+    "TloBig",     "TloRurmistrz", "Plansza",     "Kolejne",       "Elementy",
+    "Zaznaczone", "Wskaznik",     "TloWskaznik", "WylewkiZalane", "Cyfry"};
+
 namespace {
 
 constexpr int TileSize = 100;

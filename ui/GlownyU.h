@@ -3,6 +3,9 @@
 // timers. Its handlers route clicks and ticks to the rules and the two dialogs.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/Forms.h"
 
 class TFGlowny : public TForm {
@@ -68,6 +71,11 @@ class TFGlowny : public TForm {
 };
 
 extern TFGlowny* FGlowny;
+
+// The built-in pictures the main window decodes for its first frame (its show
+// event and the working bitmaps), in the order it decodes them: the program
+// has them decoded ahead while the display opens.
+extern const std::vector<std::string> FirstFramePictures;
 
 // The whole-number zoom for a work area of width × height device pixels on a
 // desktop that asks for desktopScale: that scale rounded to a whole number (at

@@ -436,8 +436,8 @@ TEST_F(Controls, WorkAreaIconAndCursor) {
   EXPECT_EQ(GetWorkArea(), Rect(0, 0, 800, 570));
   SetWorkAreaOverride(std::nullopt);
   EXPECT_EQ(GetWorkArea(), screen);
-  Application.SetIcon("IKONA");
-  EXPECT_THROW(Application.SetIcon("MAINICON"), EResNotFound);
+  Application.SetIcon({"IKONA"});
+  EXPECT_THROW(Application.SetIcon({"MAINICON"}), EResNotFound);
   GetCursorPos();
 }
 

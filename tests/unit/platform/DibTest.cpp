@@ -1,6 +1,6 @@
-// Bitmaps and icons read by the platform itself must give the pixels Qt's own
-// readers give, for every kind the game's files could be; anything else, and
-// any damaged file, is refused without harm.
+// Bitmaps, icons and PNG pictures read by the platform itself must give the
+// pixels Qt's own readers give, for every kind the game's files could be;
+// anything else, and any damaged file, is refused without harm.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "platform/Dib.h"
+#include "platform/Graphics.h"
+#include "platform/Pictures.h"
 
 namespace {
 
@@ -72,6 +74,32 @@ TEST_F(Dib, IconsGiveThePixelsQtReads) {
   }
 }
 
+TEST_F(Dib, PngPicturesGiveThePixelsQtReads) {
+  for (const char* size : {"16", "22", "24", "48", "64", "128", "256"}) {
+    const std::string path = std::string(ASSETS_DIR) + "/Ikona" + size + ".png";
+    SCOPED_TRACE(path);
+    const QImage ours = DecodePng(ReadFile(path));
+    ASSERT_FALSE(ours.isNull());
+    EXPECT_EQ(ours.format(), QImage::Format_ARGB32);
+    const QImage theirs(QString::fromStdString(path), "PNG");
+    ASSERT_FALSE(theirs.isNull());
+    EXPECT_EQ(Differences(ours, theirs.convertToFormat(QImage::Format_ARGB32)),
+              std::vector<std::string>{});
+    EXPECT_EQ(DecodeIconPictures(ReadFile(path)), QList<QImage>{ours});
+  }
+}
+
+// The window's icon decoded ahead on the second thread is the one decoded in
+// place, handed over once.
+TEST_F(Dib, IconsDecodedAheadAreTheSame) {
+  const auto data = FindResourceData("Ikona", RT_ICON);
+  const QList<QImage> inPlace = DecodeIconPictures(data);
+  ASSERT_FALSE(inPlace.isEmpty());
+  DecodeAhead({}, {"Ikona"});
+  EXPECT_EQ(DecodedIcon(data), inPlace);
+  EXPECT_EQ(DecodedIcon(data), inPlace);
+}
+
 // Run-length bitmaps are not ours to read; cut or garbled files are refused
 // whole, never read past their end (the sanitizer build watches that).
 TEST_F(Dib, DamagedOrForeignFilesAreRefused) {
@@ -82,9 +110,15 @@ TEST_F(Dib, DamagedOrForeignFilesAreRefused) {
     ASSERT_TRUE(DecodeBmp(std::span(bitmap.data(), length)).isNull()) << "cut at " << length;
   for (std::size_t length = 0; length < icon.size(); ++length)
     ASSERT_TRUE(DecodeIcon(std::span(icon.data(), length)).isEmpty()) << "cut at " << length;
+  // Cut anywhere before its closing 12-byte chunk, a PNG picture lacks pixels.
+  const auto png = ReadFile(std::string(ASSETS_DIR) + "/Ikona16.png");
+  for (std::size_t length = 0; length < png.size() - 12; ++length)
+    ASSERT_TRUE(DecodePng(std::span(png.data(), length)).isNull()) << "cut at " << length;
   const std::vector<std::uint8_t> garbage(300, 0xA5);
   EXPECT_TRUE(DecodeBmp(garbage).isNull());
   EXPECT_TRUE(DecodeIcon(garbage).isEmpty());
+  EXPECT_TRUE(DecodePng(garbage).isNull());
+  EXPECT_TRUE(DecodeIconPictures(garbage).isEmpty());
 }
 
 }  // namespace

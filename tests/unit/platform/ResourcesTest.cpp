@@ -95,6 +95,29 @@ TEST_F(Resources, JpegDecodesAtItsOwnSize) {
   EXPECT_EQ(bitmap.Canvas().Pixel(5, 8), clBlack) << "below the picture";
 }
 
+// What the drawing of a built-in picture leaves in a bitmap of its size.
+std::vector<TColor> DrawnPixels(const std::string& name) {
+  TJPEGImage picture;
+  picture.LoadFromStream(TResourceStream(name, RT_RCDATA));
+  TBitmap bitmap(picture.Width(), picture.Height());
+  bitmap.Canvas().Draw(0, 0, picture);
+  std::vector<TColor> pixels;
+  for (int y = 0; y < bitmap.Height(); ++y)
+    for (int x = 0; x < bitmap.Width(); ++x) pixels.push_back(bitmap.Canvas().Pixel(x, y));
+  return pixels;
+}
+
+// Decoded ahead on the second thread or in place, a picture is the same: the
+// first drawing takes the one decoded ahead, the next decodes again. A name
+// that is not there is left to fail where it is used.
+TEST_F(Resources, PicturesDecodedAheadAreTheSame) {
+  const std::vector<TColor> inPlace = DrawnPixels("Probe");
+  DecodeAhead({"NoSuchPicture", "Probe"}, {"NoSuchIcon"});
+  EXPECT_EQ(DrawnPixels("Probe"), inPlace);
+  EXPECT_EQ(DrawnPixels("PROBE"), inPlace);
+  EXPECT_THROW(DrawnPixels("NoSuchPicture"), EResNotFound);
+}
+
 TEST_F(Resources, DamagedJpegIsRefused) {
   const std::vector<std::uint8_t> whole = FixtureBytes("Probe.jpg");
   ASSERT_GT(whole.size(), 100u);
