@@ -6,6 +6,7 @@
 #include <cstring>
 #include <future>
 #include <mutex>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -85,11 +86,17 @@ void DecodeAhead(const std::vector<std::string>& pictures, const std::vector<std
   // The icons first: the window's icon is set as soon as the toolkit is up.
   for (const std::string& name : icons) add(name, RT_ICON, DecodeIconPictures);
   for (const std::string& name : pictures) add(name, RT_RCDATA, JpegPictures);
+  std::vector<Waiting> results;
+  for (Job& job : jobs) results.push_back({job.data, job.decode, job.result.get_future()});
   Ahead& ahead = State();
   const std::lock_guard hold(ahead.lock);
-  for (Job& job : jobs) ahead.waiting.push_back({job.data, job.decode, job.result.get_future()});
-  // One thread for all: the game wants just one more core.
-  ahead.worker = std::async(std::launch::async, Run, std::move(jobs));
+  try {
+    // One thread for all: the game wants just one more core.
+    ahead.worker = std::async(std::launch::async, Run, std::move(jobs));
+  } catch (const std::system_error&) {
+    return;  // no thread to be had: everything is decoded in place
+  }
+  for (Waiting& result : results) ahead.waiting.push_back(std::move(result));
 }
 
 QImage DecodedJpeg(std::span<const std::uint8_t> data) {
