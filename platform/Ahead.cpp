@@ -6,6 +6,7 @@
 #include <cstring>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <utility>
 #include <vector>

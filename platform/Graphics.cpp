@@ -127,10 +127,6 @@ int Nearest(int d, int n, int m) {
   return int((std::int64_t(2 * d + 1) * n) / (2 * std::int64_t(m)));
 }
 
-}  // namespace
-
-namespace {
-
 // A part of a picture in the window's own pixels (32 bits), which Qt stretches
 // by a whole factor quickly; its general path for 24-bit pixels is many times
 // slower.
