@@ -3,11 +3,11 @@
 # (the same --seed) is played on the screen of the zoomed size in game pixels
 # and on the large screen; the large screen, sampled every k-th pixel, must
 # equal the small one pixel for pixel, and every k x k block must be one colour:
-# the start, the top ten, each help page, a new game and a laid piece. On the
-# large screens every click lands on the last screen pixel of its game pixel,
-# the top ten is dragged by screen pixels that are no multiple of k, and a
-# nickname is typed. Last, --scale overrides the choice, and a desktop scale of
-# 150 % counts as 2.
+# the start, the top ten, each help page, a new game and a laid piece; the
+# window's icon property is the same too. On the large screens every click
+# lands on the last screen pixel of its game pixel, the top ten is dragged by
+# screen pixels that are no multiple of k, and a nickname is typed. Last,
+# --scale overrides the choice, and a desktop scale of 150 % counts as 2.
 GAME_TEST=zoom
 source "$(dirname "$0")/game_lib.sh"
 
@@ -54,6 +54,8 @@ layout() {
 session() {
   local w=$1 h=$2 tag=$3 x y
   GAME_ARGS="--seed $SEED" game_start "$w" "$h" wm
+  # The window's icon as a desktop reads it: the same pictures at every zoom.
+  declare -g "icon_$tag=$(xprop -id "$GAME_WID" -notype _NET_WM_ICON | md5sum)"
   park
   shot "${tag}_start" >/dev/null
   read -r x y <<<"$(place STATISTICS)"
@@ -169,7 +171,8 @@ compare_with_small() {
     n=$(compare -metric AE "$small" "$sampled" null: 2>&1 || true)
     [ "$n" = 0 ] || fail "$step at $ZOOM: $n pixels differ from the unzoomed screen"
   done
-  note "${BIG_W}x$BIG_H at $ZOOM equals ${FULL_W}x$FULL_H, pixel for pixel"
+  [ "$icon_big" = "$icon_small" ] || fail "the window's icon at $ZOOM is not the unzoomed one"
+  note "${BIG_W}x$BIG_H at $ZOOM equals ${FULL_W}x$FULL_H, pixel for pixel, and so does the icon"
 }
 
 small_size=""
