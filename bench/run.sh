@@ -110,13 +110,16 @@ place_things() {
   board_top=$((panel_top + L_BOARD_TOP))
   queue_left=$((panel_left + L_QUEUE_LEFT))
   queue_top=$((panel_top + L_QUEUE_TOP))
-  # The middles of the menu captions (86 x 17) and of the help box (14 x 14).
-  new_game=("$(z $((panel_left + L_NEW_GAME_LEFT + 43)))" "$(z $((panel_top + L_NEW_GAME_TOP + 8)))")
-  top_ten=("$(z $((panel_left + L_STATISTICS_LEFT + 43)))" "$(z $((panel_top + L_STATISTICS_TOP + 8)))")
-  help_label=("$(z $((panel_left + L_HELP_LEFT + 7)))" "$(z $((panel_top + L_HELP_TOP + 7)))")
+  local point
+  # The middles of two menu entries and of the help button.
+  read -ra point <<<"$(PX=$panel_left PY=$panel_top centre NEW_GAME)"
+  new_game=("$(z "${point[0]}")" "$(z "${point[1]}")")
+  read -ra point <<<"$(PX=$panel_left PY=$panel_top centre STATISTICS)"
+  top_ten=("$(z "${point[0]}")" "$(z "${point[1]}")")
+  read -ra point <<<"$(PX=$panel_left PY=$panel_top centre HELP)"
+  help_label=("$(z "${point[0]}")" "$(z "${point[1]}")")
   dialog_left=$((panel_left + L_DIALOG_LEFT))
   dialog_top=$((panel_top + L_DIALOG_TOP))
-  local point
   read -ra point <<<"$(middle STATS_CLOSE "$dialog_left" "$dialog_top")"
   dialog_close=("$(z "${point[0]}")" "$(z "${point[1]}")")
   help_left=$(((w - L_HELP_W) / 2))

@@ -51,6 +51,10 @@ constexpr TPlace PlaceScore{
     .FullLeft = NoLeft, .FullTop = 200, .CompactLeft = NoLeft, .CompactTop = 157};
 constexpr TPlace PlaceBoard{.FullLeft = 217, .FullTop = 83, .CompactLeft = 187, .CompactTop = 40};
 constexpr TPlace PlaceQueue{.FullLeft = 67, .FullTop = 270, .CompactLeft = 37, .CompactTop = 226};
+// The click areas' sizes: each of the three menu entries, and each of the
+// three caption buttons (help, minimise, close), which are square.
+constexpr std::int32_t MenuEntryWidth = 86, MenuEntryHeight = 17;
+constexpr std::int32_t CaptionButtonSize = 14;
 // On the background picture (full layout; the compact one less the layout
 // shifts): the score strip, in whose middle PWynik stands, and the countdown
 // gauge's slot.

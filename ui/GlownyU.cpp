@@ -64,15 +64,15 @@ TFGlowny::~TFGlowny() = default;
 
 void TFGlowny::CreateControls() {
   ImTlo.SetBounds(0, 0, FullWidth, FullHeight);
-  LClose.SetBounds(0, 0, 14, 14);
+  LClose.SetBounds(0, 0, CaptionButtonSize, CaptionButtonSize);
   LClose.SetHint("Zamknij");
-  LMinimize.SetBounds(0, 0, 14, 14);
+  LMinimize.SetBounds(0, 0, CaptionButtonSize, CaptionButtonSize);
   LMinimize.SetHint("Minimalizuj");
-  LPomoc.SetBounds(0, 0, 14, 14);
+  LPomoc.SetBounds(0, 0, CaptionButtonSize, CaptionButtonSize);
   LPomoc.SetHint("Pomoc");
-  LNowaGra.SetBounds(0, 0, 86, 17);
-  LStatystyka.SetBounds(0, 0, 86, 17);
-  LAbout.SetBounds(0, 0, 86, 17);
+  LNowaGra.SetBounds(0, 0, MenuEntryWidth, MenuEntryHeight);
+  LStatystyka.SetBounds(0, 0, MenuEntryWidth, MenuEntryHeight);
+  LAbout.SetBounds(0, 0, MenuEntryWidth, MenuEntryHeight);
   PWynik.SetBounds(0, 0, 125, 37);
   PWynik.Hide();
   ImWynik.SetBounds(0, 0, 125, 37);

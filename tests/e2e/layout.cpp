@@ -49,6 +49,9 @@ int main() {
   Print("GAUGE_BOTTOM", GaugeSlot.Bottom);
   Print("DIALOG_LEFT", StatsDialogAt.X);
   Print("DIALOG_TOP", StatsDialogAt.Y);
+  Print("MENU_W", MenuEntryWidth);
+  Print("MENU_H", MenuEntryHeight);
+  Print("BUTTON", CaptionButtonSize);
   Print("CLOSE", PlaceClose);
   Print("MINIMIZE", PlaceMinimize);
   Print("HELP", PlaceHelp);

@@ -136,9 +136,12 @@ QImage MainBackground() {
   // Side panel with its menu, the score strip, the queue and the gauge slot.
   DrawSlatePanel(p, QRectF(44, 74, 160, 529), 8);
   p.setRenderHint(QPainter::Antialiasing, false);
-  DrawMenuEntry(p, QRect(91, 104, 86, 17), "Nowa gra", 17);
-  DrawMenuEntry(p, QRect(91, 127, 86, 17), "Statystyka", 17);
-  DrawMenuEntry(p, QRect(91, 156, 86, 17), "O programie", 17);
+  const auto menuEntry = [](const TPlace& place) {
+    return QRect(place.FullLeft, place.FullTop, MenuEntryWidth, MenuEntryHeight);
+  };
+  DrawMenuEntry(p, menuEntry(PlaceNewGame), "Nowa gra", 17);
+  DrawMenuEntry(p, menuEntry(PlaceStatistics), "Statystyka", 17);
+  DrawMenuEntry(p, menuEntry(PlaceAbout), "O programie", 17);
   YellowLine(p, 58, 188, 189);
   p.fillRect(QRect(62, 200, 125, 37), kSlate);
   p.setPen(QColor(30, 40, 60));
@@ -171,9 +174,10 @@ QImage MainBackground() {
 
   // Title bar with the caption buttons at the labels' places.
   DrawTitleBar(p, QRectF(44, 45, 776, 22), 17);
-  DrawCaptionButton(p, QRectF(PlaceHelp.FullLeft - 0.5, PlaceHelp.FullTop, 14, 14), 0);
-  DrawCaptionButton(p, QRectF(PlaceMinimize.FullLeft, PlaceMinimize.FullTop, 14, 14), 1);
-  DrawCaptionButton(p, QRectF(PlaceClose.FullLeft, PlaceClose.FullTop, 14, 14), 2);
+  constexpr qreal button = CaptionButtonSize;
+  DrawCaptionButton(p, QRectF(PlaceHelp.FullLeft - 0.5, PlaceHelp.FullTop, button, button), 0);
+  DrawCaptionButton(p, QRectF(PlaceMinimize.FullLeft, PlaceMinimize.FullTop, button, button), 1);
+  DrawCaptionButton(p, QRectF(PlaceClose.FullLeft, PlaceClose.FullTop, button, button), 2);
 
   DrawLeafOrnament(p, QPointF(34, 46), false, 1.0);
   DrawLeafOrnament(p, QPointF(826, 46), true, 1.0);

@@ -25,9 +25,9 @@ WORK=$(mktemp -d)
 # The full layout on 1024 x 768: the panel centred, at (82, 69).
 PANEL_X=$(panel_x_on 1024) PANEL_Y=$(panel_y_on 768)
 readonly PANEL_X PANEL_Y
-readonly NEW_GAME=($((PANEL_X + L_NEW_GAME_LEFT + 43)) $((PANEL_Y + L_NEW_GAME_TOP + 8)))
-readonly STATISTICS=($((PANEL_X + L_STATISTICS_LEFT + 43)) $((PANEL_Y + L_STATISTICS_TOP + 8)))
-readonly CLOSE_LABEL=($((PANEL_X + L_CLOSE_LEFT + 7)) $((PANEL_Y + L_CLOSE_TOP + 7)))
+readonly NEW_GAME=($(PX=$PANEL_X PY=$PANEL_Y centre NEW_GAME))
+readonly STATISTICS=($(PX=$PANEL_X PY=$PANEL_Y centre STATISTICS))
+readonly CLOSE_LABEL=($(PX=$PANEL_X PY=$PANEL_Y centre CLOSE))
 readonly BOARD_X=$((PANEL_X + L_BOARD_LEFT)) BOARD_Y=$((PANEL_Y + L_BOARD_TOP))
 # The statistics dialog: its close label and nickname box.
 readonly DIALOG_X=$((PANEL_X + L_DIALOG_LEFT)) DIALOG_Y=$((PANEL_Y + L_DIALOG_TOP))

@@ -17,7 +17,7 @@ expect_picture "title bar, shifted by 30, 43" "$s" 500 30 $PX $PY TloRurmistrz.j
 expect_picture "empty board" "$s" $L_BOARD_W $L_BOARD_H $BX $BY Plansza.jpg
 expect_picture "empty queue panel" "$s" 110 115 $((PX + L_QUEUE_COMPACT_LEFT)) $((PY + L_QUEUE_COMPACT_TOP)) Kolejne.jpg
 
-click $((PX + L_NEW_GAME_COMPACT_LEFT + 43)) $((PY + L_NEW_GAME_COMPACT_TOP + 8)) 1
+click $(LAYOUT_COMPACT=1 centre NEW_GAME) 1
 s=$(shot new_game)
 n=$(differs_from_picture "$s" $L_BOARD_W $L_BOARD_H $BX $BY Plansza.jpg)
 [ "$n" -gt 1000 ] || fail "the compact new-game place started no game"
@@ -25,7 +25,7 @@ expect_picture "score 0" "$s" 25 37 $((PX + L_SCORE_STRIP_LEFT - L_COMPACT_SHIFT
 
 # The close label during a level whose banked 0 is below the top ten.
 printf '1\n1\n' >"$GAME_DIR/Start.ini"
-click $((PX + L_CLOSE_COMPACT_LEFT + 7)) $((PY + L_CLOSE_COMPACT_TOP + 7)) 0
+click $(LAYOUT_COMPACT=1 centre CLOSE) 0
 wait_game_exit 10
 expect_bytes "$GAME_DIR/Start.ini" 310a310a
 note "passed"

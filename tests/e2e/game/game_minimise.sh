@@ -36,7 +36,7 @@ class=$(xprop -id "$GAME_WID" WM_CLASS | sed 's/.*, "\(.*\)"$/\1/')
 desktop_class=$(sed -n 's/^StartupWMClass=//p' "$SOURCE_DIR/packaging/org.example.rurmistrz.desktop")
 [ -n "$class" ] && [ "$class" = "$desktop_class" ] ||
   fail "window class '$class', desktop entry's StartupWMClass '$desktop_class'"
-click $((PX + L_MINIMIZE_LEFT + 7)) $((PY + L_MINIMIZE_TOP + 7)) 1
+click $(centre MINIMIZE) 1
 wait_for 5 sh -c "[ \"\$(xwininfo -id $GAME_WID | awk '/Map State/ { print \$3 }')\" != IsViewable ]" ||
   fail "the window is still shown after minimising"
 s=$(shot minimised)

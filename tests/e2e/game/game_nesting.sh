@@ -11,8 +11,8 @@ PX=$(panel_x_on 1024) PY=$(panel_y_on 768)
 BX=$((PX + L_BOARD_LEFT)) BY=$((PY + L_BOARD_TOP))
 DX=$((PX + L_DIALOG_LEFT)) DY=$((PY + L_DIALOG_TOP))
 
-click $((PX + L_NEW_GAME_LEFT + 43)) $((PY + L_NEW_GAME_TOP + 8)) 0
-click $((PX + L_STATISTICS_LEFT + 43)) $((PY + L_STATISTICS_TOP + 8)) 1
+click $(centre NEW_GAME) 0
+click $(centre STATISTICS) 1
 s=$(shot top_ten)
 [ "$(yellow_pixels "$s" 100 12 $((DX + L_STATS_ROW_LEFT)) $((DY + L_STATS_ROW_TOP + 10 * L_STATS_ROW_PITCH)))" -gt 20 ] || fail "no top ten"
 
@@ -40,7 +40,7 @@ s=$(shot closed)
 [ "$(yellow_pixels "$s" "$L_STATS_W" "$L_STATS_H" "$DX" "$DY")" -lt 10 ] || fail "the dialog stays"
 # The new-game label works again.
 before=$s
-click $((PX + L_NEW_GAME_LEFT + 43)) $((PY + L_NEW_GAME_TOP + 8)) 1
+click $(centre NEW_GAME) 1
 after=$(shot second_game)
 n=$(region_diff "$before" "$after" $L_BOARD_W $L_BOARD_H $BX $BY)
 [ "$n" -gt 1000 ] || fail "no new game started ($n pixels changed)"

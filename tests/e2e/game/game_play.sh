@@ -24,7 +24,7 @@ expect_picture "empty board" "$s" $L_BOARD_W $L_BOARD_H $BX $BY Plansza.jpg
 expect_picture "empty queue panel" "$s" 110 115 $((PX + L_QUEUE_LEFT)) $((PY + L_QUEUE_TOP)) Kolejne.jpg
 
 # New game: source, outlet and the score 0.
-click $((PX + L_NEW_GAME_LEFT + 43)) $((PY + L_NEW_GAME_TOP + 8)) 1
+click $(centre NEW_GAME) 1
 s=$(shot new_game)
 n=$(differs_from_picture "$s" $L_BOARD_W $L_BOARD_H $BX $BY Plansza.jpg)
 [ "$n" -gt 1000 ] || fail "the board shows no source and outlet ($n pixels differ)"
@@ -54,7 +54,7 @@ note "laid $laid pieces"
 
 # The top ten: the dialog beside the panel, ten rows of yellow text.
 DX=$((PX + L_DIALOG_LEFT)) DY=$((PY + L_DIALOG_TOP))
-click $((PX + L_STATISTICS_LEFT + 43)) $((PY + L_STATISTICS_TOP + 8)) 1
+click $(centre STATISTICS) 1
 s=$(shot top_ten)
 expect_picture "dialog frame" "$s" $L_STATS_W 20 $DX $((DY + L_STATS_H - 20)) Statystyka.jpg 0 $((L_STATS_H - 20))
 TX=$L_STATS_RANKING_TITLE_X TY=$L_STATS_RANKING_TITLE_Y
@@ -86,7 +86,7 @@ s=$(shot top_ten_closed)
 
 # Help: page 1 from the main window, then page 2 and page 3 by its entries.
 HX=$(((1024 - L_HELP_W) / 2)) HY=$(((768 - L_HELP_H) / 2))
-click $((PX + L_HELP_LEFT + 7)) $((PY + L_HELP_TOP + 7)) 1
+click $(centre HELP) 1
 expect_picture "help page 1" "$(shot help_1)" $L_HELP_W $L_HELP_H $HX $HY OProgramie.jpg
 read -r x y <<<"$(middle HELP_GAME $HX $HY)"
 click "$x" "$y" 1
@@ -99,7 +99,7 @@ click "$x" "$y" 1
 s=$(shot help_closed)
 n=$(differs_from_picture "$s" $L_HELP_W $L_HELP_H $HX $HY OAutorze.jpg)
 [ "$n" -gt 100000 ] || fail "the help window stays open"
-click $((PX + L_HELP_LEFT + 7)) $((PY + L_HELP_TOP + 7)) 1
+click $(centre HELP) 1
 expect_picture "help reopened at page 1" "$(shot help_again)" $L_HELP_W $L_HELP_H $HX $HY OProgramie.jpg
 read -r x y <<<"$(middle HELP_CLOSE $HX $HY)"
 click "$x" "$y" 1

@@ -58,8 +58,8 @@ session() {
   declare -g "icon_$tag=$(xprop -id "$GAME_WID" -notype _NET_WM_ICON | md5sum)"
   park
   shot "${tag}_start" >/dev/null
-  read -r x y <<<"$(place STATISTICS)"
-  tap $((x + 43)) $((y + 8))
+  read -r x y <<<"$(centre STATISTICS)"
+  tap "$x" "$y"
   shot "${tag}_stats" >/dev/null
   if [ "$ZOOM" -gt 1 ]; then
     drag_dialog
@@ -67,8 +67,8 @@ session() {
     read -r x y <<<"$(middle STATS_CLOSE "$DX" "$DY")"
     tap "$x" "$y"
   fi
-  read -r x y <<<"$(place HELP)"
-  tap $((x + 7)) $((y + 7))
+  read -r x y <<<"$(centre HELP)"
+  tap "$x" "$y"
   shot "${tag}_help1" >/dev/null
   read -r x y <<<"$(middle HELP_GAME "$HX" "$HY")"
   tap "$x" "$y"
@@ -78,8 +78,8 @@ session() {
   shot "${tag}_help3" >/dev/null
   read -r x y <<<"$(middle HELP_CLOSE "$HX" "$HY")"
   tap "$x" "$y"
-  read -r x y <<<"$(place NEW_GAME)"
-  tap $((x + 43)) $((y + 8))
+  read -r x y <<<"$(centre NEW_GAME)"
+  tap "$x" "$y"
   shot "${tag}_new" >/dev/null
   read -r x y <<<"$(place BOARD)"
   # Cell 3, 9: its last pixel row and column, which are still the cell's.
@@ -119,8 +119,8 @@ drag_dialog() {
 # name typed is written, and the game ends.
 nickname() {
   local x y s ex ey
-  read -r x y <<<"$(place CLOSE)"
-  tap $((x + 7)) $((y + 7))
+  read -r x y <<<"$(centre CLOSE)"
+  tap "$x" "$y"
   xdotool type --delay 50 Zuza
   sleep 0.3
   s=$(shot "nickname_k$ZOOM")

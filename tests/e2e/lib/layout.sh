@@ -17,6 +17,16 @@ place() {
   echo $((PX + ${!left})) $((PY + ${!top}))
 }
 
+# The screen point of the middle of a main-window click area, as place gives
+# its corner: centre NAME (the menu entries NEW_GAME, STATISTICS, ABOUT; the
+# caption buttons CLOSE, MINIMIZE, HELP).
+centre() {
+  local x y w=$L_BUTTON h=$L_BUTTON
+  case $1 in NEW_GAME | STATISTICS | ABOUT) w=$L_MENU_W h=$L_MENU_H ;; esac
+  read -r x y <<<"$(place "$1")"
+  echo $((x + w / 2)) $((y + h / 2))
+}
+
 # The screen point of the middle of a control inside a window: middle NAME X Y
 # (STATS_CLOSE, HELP_GAME, ...) with the window's corner at X, Y.
 middle() {

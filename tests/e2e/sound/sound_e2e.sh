@@ -77,7 +77,7 @@ read -r nc nr <<<"${plan[level2source]}"
   $((DX + L_STATS_RANKING_TITLE_X)) $((DY + L_STATS_RANKING_TITLE_Y)) 70 12 "$scratch/screen" &
 HELPERS+=($!)
 
-click $((PX + L_NEW_GAME_LEFT + 43)) $((PY + L_NEW_GAME_TOP + 8)) 1  # Nowa gra
+click $(centre NEW_GAME) 1  # Nowa gra
 refused=()
 refused+=("$(click_cell $oc $or 1)")
 # Two refusals closer together than the sound is long: the second cuts the first.
@@ -169,7 +169,7 @@ esac
 printf '0\r\n1\r\n' >"$scratch/Start.ini"
 GAME_FILES="$scratch/Players.dat $scratch/Start.ini" GAME_ARGS="--seed $SEED --scale 1" \
   GAME_ENV="SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$scratch/off.raw" start_game
-click $((PX + L_NEW_GAME_LEFT + 43)) $((PY + L_NEW_GAME_TOP + 8)) 1
+click $(centre NEW_GAME) 1
 click_cell $oc $or 0.5 >/dev/null
 click_cell $sc $sr 3 >/dev/null  # the water spills at once: a game over
 [ ! -e "$scratch/off.raw" ] || fail "with sound off the driver wrote $(stat -c %s "$scratch/off.raw") bytes"
@@ -190,9 +190,9 @@ else
   # reach stderr at the end: it is the test build's, not the game's.
   GAME_ARGS="--seed $SEED --scale 1" GAME_ENV="-u SDL_AUDIODRIVER -u PULSE_SERVER XDG_RUNTIME_DIR=$runtime
     LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0" start_game
-  click $((PX + L_NEW_GAME_LEFT + 43)) $((PY + L_NEW_GAME_TOP + 8)) 1
+  click $(centre NEW_GAME) 1
   click_cell $oc $or 0.5 >/dev/null
-  click $((PX + L_CLOSE_LEFT + 7)) $((PY + L_CLOSE_TOP + 7)) 0.5  # close
+  click $(centre CLOSE) 0.5  # close
   wait_game_exit 10
   err="$ARTIFACTS/${GAME_TEST}_game.err"
   [ ! -s "$err" ] || fail "stderr with no sound device: $(head -3 "$err")"
