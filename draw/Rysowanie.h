@@ -136,5 +136,9 @@ void ShowPausePanel(bool shown);
 void ShowScore(std::int32_t value);
 void DrawGaugeEmpty();
 void DrawGaugeStep(std::int32_t tick);  // 1..34
+// The gauge as it stands, taken at the present layout's shifts and put back
+// at another's: a change of layout in a level keeps the countdown shown.
+void TakeGauge(TBitmap& into);
+void PutGauge(const TBitmap& gauge);
 void DrawQueue();
 void DrawQueuePanel();

@@ -69,6 +69,18 @@ void DrawGaugeStep(std::int32_t tick) {
                            GaugeBands->Canvas(), GaugeBandFor(tick));
 }
 
+void TakeGauge(TBitmap& into) {
+  const int left = kGaugeLeft - LayoutShiftX, top = kGaugeTop - LayoutShiftY;
+  const int height = kGaugeBottom - kGaugeTop;
+  into.SetSize(kGaugeWidth, height);
+  into.Canvas().CopyRect(Rect(0, 0, kGaugeWidth, height), ImTlo->Canvas(),
+                         Rect(left, top, left + kGaugeWidth, top + height));
+}
+
+void PutGauge(const TBitmap& gauge) {
+  ImTlo->Canvas().Draw(kGaugeLeft - LayoutShiftX, kGaugeTop - LayoutShiftY, gauge);
+}
+
 void DrawQueue() {
   DrawQueueSlot(Game.Queue.NextLeft, 5, 11);
   DrawQueueSlot(Game.Queue.NextRight, 57, 11);

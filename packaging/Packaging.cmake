@@ -10,7 +10,6 @@
 # directory first.
 include(GNUInstallDirs)
 
-set(RURMISTRZ_APP_ID org.example.rurmistrz)
 set(RURMISTRZ_LIBEXEC_DIR ${CMAKE_INSTALL_LIBEXECDIR}/rurmistrz)
 # Debian keeps games in /usr/games (and /usr/local/games); for an install into
 # your own account, ~/.local, configure with -DRURMISTRZ_COMMAND_DIR=bin.

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
@@ -26,40 +27,15 @@ TApplication Application;
 
 namespace {
 
-// Qt's own scaling makes every game pixel a block of screen pixels: one whole
-// factor for the whole program, with the desktop's fractional one switched off.
-void UseZoom(int zoom) {
+// The zoom is the game's own, chosen from the window's size: Qt's scaling
+// for the desktop's factor is switched off, so that a window's pixels are the
+// screen's (on Wayland the compositor's whole-number output scale still
+// applies beneath).
+void SwitchOffQtScaling() {
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  qunsetenv("QT_SCALE_FACTOR");
   qunsetenv("QT_SCREEN_SCALE_FACTORS");
-  qputenv("QT_SCALE_FACTOR", QByteArray::number(std::max(zoom, 1)));
 }
-
-QPointF Floor(QPointF p) {
-  return {std::floor(p.x()), std::floor(p.y())};
-}
-
-// Under a zoom the pointer lands between game pixels. Each mouse event goes on
-// with its positions rounded down to whole game pixels before Qt picks the
-// widget under it, so every handler sees the game pixel the pointer is in.
-class WholePixelMouse : public QObject {
- protected:
-  bool eventFilter(QObject* target, QEvent* event) override {
-    const QEvent::Type type = event->type();
-    if (!target->isWindowType() ||
-        (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
-         type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove))
-      return false;
-    const auto* mouse = static_cast<const QMouseEvent*>(event);
-    if (mouse->position() == Floor(mouse->position())) return false;
-    QMouseEvent whole(type, Floor(mouse->position()), Floor(mouse->scenePosition()),
-                      Floor(mouse->globalPosition()), mouse->button(), mouse->buttons(),
-                      mouse->modifiers(), mouse->pointingDevice());
-    whole.setTimestamp(mouse->timestamp());
-    QCoreApplication::sendEvent(target, &whole);
-    event->setAccepted(whole.isAccepted());
-    return true;
-  }
-};
 
 // The window's icon, as its pictures are drawn. Qt asks a window's icon for
 // each size times the zoom, and would stretch a picture for each of them every
@@ -104,9 +80,7 @@ class PicturesIcon : public QIconEngine {
 
 void TApplication::Initialize(int zoom) {
   if (Initialized()) return;
-  // Windows are placed in screen pixels, which only X11 allows.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
-  UseZoom(zoom);
+  SwitchOffQtScaling();
   static int argc = 1;
   // Also the windows' class (WM_CLASS), which the desktop entry names as its
   // StartupWMClass so that docks join the window to the menu entry.
@@ -115,10 +89,12 @@ void TApplication::Initialize(int zoom) {
   // Never freed: widgets of forms still alive at exit need it to the end.
   new QApplication(argc, argv);
   CloseDisplayProbe();
+  // The Wayland app id: the desktop entry's name, so docks join the window to it.
+  QGuiApplication::setDesktopFileName(QStringLiteral(DESKTOP_FILE_NAME));
   QApplication::setQuitOnLastWindowClosed(false);
-  if (zoom > 1) QApplication::instance()->installEventFilter(new WholePixelMouse);
   RegisterEmbeddedFontsBeforeText();
   QApplication::setFont(MakeFont(TFont{}));
+  SetZoom(zoom);
   // The sound device opens with the first sound: probing it here costs the
   // start-up a tenth of a second on a machine without one.
 }
@@ -175,7 +151,19 @@ void TApplication::HandleMessage() {
 
 void TApplication::Minimize() {
   for (const auto& form : forms_)
-    if (form->Visible()) WidgetOf(*form)->showMinimized();
+    if (form->Visible() && !form->Hosted()) form->SetWindowState(wsMinimized);
+}
+
+int TApplication::Zoom() const {
+  return ::Zoom();
+}
+
+void TApplication::SetZoom(int zoom) {
+  if (zoom == ::Zoom() && zoomSet_) return;
+  zoomSet_ = true;
+  SetZoomValue(zoom);
+  QToolTip::setFont(ZoomedFont());
+  for (const auto& form : forms_) ApplyZoomToTree(*form);
 }
 
 void TApplication::SetIcon(const std::vector<std::string>& names) {
@@ -201,6 +189,9 @@ void TApplication::DestroyForms() {
 }
 
 void TApplication::AddForm(std::unique_ptr<TForm> form) {
-  if (forms_.empty()) MakeMainForm(*form);
+  if (forms_.empty())
+    MakeMainForm(*form);
+  else
+    form->SetHost(forms_.front().get());
   forms_.push_back(std::move(form));
 }

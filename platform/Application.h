@@ -14,16 +14,22 @@ class TApplication {
   // statics may be gone by then.
   ~TApplication();
 
-  // Starts Qt (on the xcb platform unless QT_QPA_PLATFORM says otherwise), the
-  // embedded fonts and the sound device. Call once, before any form. Every pixel
-  // of the game is then shown as a zoom × zoom block of screen pixels, never
-  // smoothed; the game goes on in its own pixels, and sees every position (of a
-  // control, the work area, the cursor, the mouse) divided by the zoom, rounded
-  // down. The desktop's own scale is not applied on top: the zoom includes it.
+  // Starts Qt (on the platform Qt chooses, Wayland or X11, unless
+  // QT_QPA_PLATFORM says otherwise) and the embedded fonts, at the given zoom.
+  // Call once, before any form.
   void Initialize(int zoom = 1);
+  // Every pixel of the game is shown as a zoom × zoom block of the window's
+  // pixels, never smoothed. The game goes on in its own pixels and sees every
+  // position inside a window (a control, the cursor, the mouse) divided by the
+  // zoom, rounded down; a window itself and the work area stay in screen
+  // pixels. The desktop's own scale is not applied on top. A new zoom places
+  // every form's controls anew at once.
+  int Zoom() const;
+  void SetZoom(int zoom);
   bool Initialized() const;
 
-  // The first form created is the main form. The application owns its forms.
+  // The first form created is the main form, a window; every later one is
+  // hosted in it (TForm::SetHost). The application owns its forms.
   template <class T>
   T* CreateForm() {
     auto form = std::make_unique<T>();
@@ -47,7 +53,7 @@ class TApplication {
   // scheduled action) and handles what has come. Returns at once once the
   // application terminates.
   void HandleMessage();
-  // Every visible form goes to the task bar.
+  // Every visible window goes to the task bar.
   void Minimize();
   // The windows' icon: every picture of the named built-in ICON resources
   // (icon files or PNG pictures), in that order.
@@ -60,6 +66,7 @@ class TApplication {
  private:
   void AddForm(std::unique_ptr<TForm> form);
   std::vector<std::unique_ptr<TForm>> forms_;
+  bool zoomSet_ = false;
 };
 
 extern TApplication Application;

@@ -12,12 +12,18 @@
 
 // Owns the control's widget and the controls placed on it. A control freed
 // before its parent leaves the parent's list; a parent frees what is left.
+// Bounds are in game pixels of the parent; the widget stands at them times the
+// zoom. A window's widget is placed in screen pixels, so its bounds are unused.
 struct WidgetHandle {
   explicit WidgetHandle(QWidget* w);
   virtual ~WidgetHandle();
   virtual void SetVisible(bool value);
+  virtual bool IsWindow() const { return false; }
+  // Places the widget at its bounds at the present zoom.
+  virtual void ApplyZoom();
 
   QPointer<QWidget> widget;
+  QRect bounds;
   TControl* owner = nullptr;
   std::vector<TControl*> children;
   bool visible = true;
@@ -32,3 +38,6 @@ QWidget* WidgetOf(const TControl& control);
 TForm* FormOf(const TControl& control);
 // The main form's close ends the program (the application marks its first form).
 void MakeMainForm(TForm& form);
+
+// Places the control and everything on it at the present zoom (Pictures.h).
+void ApplyZoomToTree(TControl& control);

@@ -1,38 +1,42 @@
-// The screen the game opens on, read before the windowing starts: its work area
-// in the screen's own pixels and the scale the desktop asks for. The game
-// chooses its whole-number zoom from these before the first window exists.
+// The display the game opens, found before the windowing starts: Qt ends the
+// program when it cannot open one, so it is tried first, and the game can say
+// so in its own words.
 #pragma once
 
-#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "platform/Graphics.h"
 #include "runtime/Runtime.h"
 
-// There is no display to open, or it cannot be opened. Display is the name
-// that was tried (the value of DISPLAY; empty when it is not set).
+// The variable that names a display, and its value (empty when it is not set).
+struct TDisplayName {
+  std::string Variable;  // "DISPLAY" or "WAYLAND_DISPLAY"
+  std::string Value;
+};
+
+// No display can be opened: every one tried is listed, in the order tried.
 class EDisplayError : public Exception {
  public:
-  explicit EDisplayError(const std::string& display)
-      : Exception("Cannot open display '" + display + "'"), Display(display) {}
-  std::string Display;
+  explicit EDisplayError(std::vector<TDisplayName> tried)
+      : Exception(MessageOf(tried)), Tried(std::move(tried)) {}
+  std::vector<TDisplayName> Tried;
+
+ private:
+  static std::string MessageOf(const std::vector<TDisplayName>& tried);
 };
 
-struct TDisplay {
-  TRect WorkArea;       // the primary monitor less the panels, in device pixels
-  double DesktopScale;  // Xft.dpi / 96 times QT_SCALE_FACTOR; 1 when nothing is asked
-};
+// The windowing platforms to try, in order, as Qt would: QT_QPA_PLATFORM when
+// it is set ("wayland;xcb" tries both); else Wayland then X11 in a Wayland
+// session (XDG_SESSION_TYPE=wayland), X11 elsewhere.
+std::vector<std::string> PlatformsToTry(const std::string& qtPlatform,
+                                        const std::string& sessionType);
 
-// Reads the X display that the application will open. nullopt on another
-// windowing platform (QT_QPA_PLATFORM set to something else), which is then
-// left to open as it does. Raises EDisplayError when there is no X display or
-// it cannot be opened; its message names the display.
-// The connection stays open until CloseDisplayProbe: an X server with no other
-// client resets when its last one leaves, and may then refuse the next one,
-// the application's own.
-std::optional<TDisplay> ProbeDisplay();
+// Tries the platforms in turn and settles on the first whose display answers
+// (QT_QPA_PLATFORM is then set to it), so that Qt never fails to open it.
+// Platforms other than Wayland and X11 (offscreen, in tests) are left to Qt.
+// Raises EDisplayError when none answers. An X connection stays open until
+// CloseDisplayProbe: an X server with no other client resets when its last
+// one leaves, and may then refuse the next one, the application's own.
+void ProbeDisplay();
 void CloseDisplayProbe();
-
-// The desktop's scale from the text of the X resources and the value of
-// QT_SCALE_FACTOR (either may be empty): 1 where neither asks for anything.
-double DesktopScaleOf(const std::string& resources, const std::string& qtScaleFactor);

@@ -23,9 +23,11 @@ void ShowMessageBox(const std::string& message) {
   }
   RegisterEmbeddedFonts();
   // Plain text: a quoted line of a data file must not be taken for markup.
+  // A real dialog, transient for the game's window, its text at the zoom.
   QMessageBox box(QMessageBox::Critical, QApplication::applicationName(),
                   QString::fromStdString(message), QMessageBox::Ok, QApplication::activeWindow());
   box.setTextFormat(Qt::PlainText);
+  box.setFont(ZoomedFont());
   box.exec();
 }
 

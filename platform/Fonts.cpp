@@ -10,6 +10,8 @@
 #include <QResource>
 #include <QStringList>
 
+#include "platform/Pictures.h"
+
 namespace {
 
 QString embeddedFamily = QStringLiteral("Liberation Sans");
@@ -67,4 +69,10 @@ QFont MakeFont(const TFont& font) {
   result.setStyleStrategy(
       QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
   return result;
+}
+
+QFont ZoomedFont() {
+  QFont font = QApplication::font();
+  if (font.pixelSize() > 0) font.setPixelSize(font.pixelSize() * Zoom());
+  return font;
 }

@@ -10,3 +10,6 @@
 void RegisterEmbeddedFonts();
 void RegisterEmbeddedFontsBeforeText();
 QFont MakeFont(const TFont& font);
+// The application's font at the zoom: edit boxes, tool tips and message boxes
+// draw their text at the zoomed size, not magnified.
+QFont ZoomedFont();

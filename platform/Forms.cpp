@@ -9,7 +9,9 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QToolTip>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Controls.h"
 #include "platform/Errors.h"
@@ -22,6 +24,10 @@
 namespace {
 
 const char* const kWindowedProperty = "rurmistrzWindowed";
+
+QPoint GamePoint(QPointF window) {
+  return {int(std::floor(window.x() / Zoom())), int(std::floor(window.y() / Zoom()))};
+}
 
 std::optional<TMouseButton> ButtonOf(Qt::MouseButton button) {
   switch (button) {
@@ -79,7 +85,12 @@ class ImageWidget : public QWidget {
   void paintEvent(QPaintEvent* event) override {
     if (!picture) return;
     QPainter painter(this);
-    PaintPicture(painter, *picture, event->region());
+    const int zoom = Zoom();
+    if (zoom == 1) return PaintPicture(painter, *picture, event->region());
+    QRegion game;
+    for (const QRect& r : event->region()) game += GameRect(r);
+    painter.scale(zoom, zoom);
+    PaintPicture(painter, *picture, game);
   }
   void mousePressEvent(QMouseEvent* event) override {
     Button(event, image ? image->OnMouseDown : nullptr);
@@ -89,7 +100,7 @@ class ImageWidget : public QWidget {
   }
   void mouseMoveEvent(QMouseEvent* event) override {
     if (!image || !image->OnMouseMove) return;
-    const QPoint p = event->position().toPoint();
+    const QPoint p = GamePoint(event->position());
     TMouseMoveEvent handler = image->OnMouseMove;
     RunGuarded([&] { handler(p.x(), p.y()); });
   }
@@ -98,7 +109,7 @@ class ImageWidget : public QWidget {
   static void Button(QMouseEvent* event, TMouseEvent handler) {
     const auto button = ButtonOf(event->button());
     if (!button || !handler) return;
-    const QPoint p = event->position().toPoint();
+    const QPoint p = GamePoint(event->position());
     RunGuarded([&] { handler(*button, p.x(), p.y()); });
   }
 };
@@ -114,7 +125,8 @@ class ShapeWidget : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    const int w = width(), h = height(), p = penWidth;
+    painter.scale(Zoom(), Zoom());
+    const int w = width() / Zoom(), h = height() / Zoom(), p = penWidth;
     painter.fillRect(0, 0, w, p, color);
     painter.fillRect(0, h - p, w, p, color);
     painter.fillRect(0, 0, p, h, color);
@@ -199,6 +211,7 @@ class EditBox : public QWidget {
     line_ = new EditWidget(this);
     line_->edit = edit;
     line_->setMaxLength(maxLength);
+    line_->setFont(ZoomedFont());
     line_->setGeometry(rect());
     setFocusProxy(line_);
     line_->show();  // with the box: made inside its show event, it would stay hidden
@@ -230,6 +243,7 @@ class FormWidget : public QWidget {
     event->ignore();
     QWidget* modal = QApplication::activeModalWidget();
     if (modal && modal != this) return;  // blocked by a modal form, as all input is
+    if (HostedModalAbove(this)) return;
     RunGuarded([this] { form_->Close(); });
   }
   void keyPressEvent(QKeyEvent* event) override {
@@ -245,8 +259,12 @@ class FormWidget : public QWidget {
     if (event->isAutoRepeat()) return event->accept();
     RunGuarded([&] { handler(key); });
   }
+  void resizeEvent(QResizeEvent*) override {
+    if (isWindow()) RunGuarded(TNotifyEvent(form_->OnResize));
+  }
 
  private:
+  static bool HostedModalAbove(const QWidget* window);
   TForm* form_;
 };
 
@@ -256,14 +274,73 @@ struct FormHandle : WidgetHandle {
     windowed = true;
   }
   void SetVisible(bool value) override;
+  bool IsWindow() const override { return host == nullptr; }
+  void ApplyZoom() override {
+    if (host) WidgetHandle::ApplyZoom();
+  }
 
   TForm* form;
+  TForm* host = nullptr;
   bool modal = false;
   bool main = false;
 };
 
 FormHandle& FormHandleOf(const TForm& form) {
   return static_cast<FormHandle&>(*form.Handle());
+}
+
+// Hosted forms shown modally, the last on top. Qt's modality works between
+// windows, so input inside one window is kept from what lies below the top
+// one here.
+std::vector<FormHandle*> hostedModals;
+
+bool IsInputEvent(QEvent::Type type) {
+  switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::ToolTip:
+    case QEvent::ContextMenu:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The hosted form shown modally on top; one just hidden blocks nothing, though
+// its loop has not returned yet.
+QWidget* TopHostedModal() {
+  for (auto it = hostedModals.rbegin(); it != hostedModals.rend(); ++it)
+    if ((*it)->visible) return (*it)->widget;
+  return nullptr;
+}
+
+class HostedModalGuard : public QObject {
+ protected:
+  bool eventFilter(QObject* target, QEvent* event) override {
+    if (!target->isWidgetType() || !IsInputEvent(event->type())) return false;
+    const QWidget* top = TopHostedModal();
+    const auto* widget = static_cast<const QWidget*>(target);
+    if (!top || widget->window() != top->window()) return false;
+    return widget != top && !top->isAncestorOf(widget);
+  }
+};
+
+void GuardHostedModals() {
+  static HostedModalGuard* guard = nullptr;
+  if (guard) return;
+  guard = new HostedModalGuard;
+  QCoreApplication::instance()->installEventFilter(guard);
+}
+
+bool FormWidget::HostedModalAbove(const QWidget* window) {
+  const QWidget* top = TopHostedModal();
+  return top && top->window() == window;
 }
 
 std::unique_ptr<WidgetHandle> NewHandle(QWidget* widget, bool windowed) {
@@ -300,15 +377,20 @@ void WidgetHandle::SetVisible(bool value) {
   widget->setVisible(value);
 }
 
+void WidgetHandle::ApplyZoom() {
+  if (widget) widget->setGeometry(WindowRect(bounds));
+}
+
 void FormHandle::SetVisible(bool value) {
+  const bool raise = host || QGuiApplication::platformName() != QLatin1String("offscreen");
   if (value == visible) {
-    if (value && widget && QGuiApplication::platformName() != QLatin1String("offscreen"))
-      widget->raise();
+    if (value && widget && raise) widget->raise();
     return;
   }
   visible = value;
   if (!value) {
-    if (widget) widget->hide();
+    if (widget && host) WidgetHandle::SetVisible(false);
+    if (widget && !host) widget->hide();
     WakeEventLoops();
     return;
   }
@@ -317,8 +399,20 @@ void FormHandle::SetVisible(bool value) {
   RunGuarded(TNotifyEvent(form->OnShow));
   if (!visible || !widget) return;
   widget->show();
-  if (QGuiApplication::platformName() != QLatin1String("offscreen")) widget->raise();
-  widget->activateWindow();
+  if (raise) widget->raise();
+  if (!host) return widget->activateWindow();
+  // The keys go to the hosted form, unless one of its controls took them.
+  QWidget* focus = widget->window()->focusWidget();
+  if (!focus || !widget->isAncestorOf(focus)) widget->setFocus(Qt::OtherFocusReason);
+}
+
+void ApplyZoomToTree(TControl& control) {
+  WidgetHandle& handle = *control.Handle();
+  handle.ApplyZoom();
+  if (auto* box = dynamic_cast<EditBox*>(handle.widget.data()); box && box->Made())
+    box->Made()->setFont(ZoomedFont());
+  if (handle.widget) handle.widget->update();
+  for (TControl* child : handle.children) ApplyZoomToTree(*child);
 }
 
 void StackNewControl(WidgetHandle& handle) {
@@ -350,7 +444,9 @@ TForm* FormOf(const TControl& control) {
 TControl::TControl(TWinControl* parent, std::unique_ptr<WidgetHandle> handle)
     : parent_(parent), handle_(std::move(handle)) {
   handle_->owner = this;
+  handle_->bounds = handle_->widget->geometry();
   if (parent_) {
+    handle_->ApplyZoom();
     parent_->Handle()->children.push_back(this);
     StackNewControl(*handle_);
     handle_->widget->show();  // controls are visible unless hidden
@@ -367,16 +463,16 @@ TControl::~TControl() {
 }
 
 int TControl::Left() const {
-  return handle_->widget->x();
+  return handle_->IsWindow() ? handle_->widget->x() : handle_->bounds.x();
 }
 int TControl::Top() const {
-  return handle_->widget->y();
+  return handle_->IsWindow() ? handle_->widget->y() : handle_->bounds.y();
 }
 int TControl::Width() const {
-  return handle_->widget->width();
+  return handle_->IsWindow() ? handle_->widget->width() : handle_->bounds.width();
 }
 int TControl::Height() const {
-  return handle_->widget->height();
+  return handle_->IsWindow() ? handle_->widget->height() : handle_->bounds.height();
 }
 void TControl::SetLeft(int value) {
   SetBounds(value, Top(), Width(), Height());
@@ -392,7 +488,10 @@ void TControl::SetHeight(int value) {
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
-  handle_->widget->setGeometry(left, top, std::max(width, 0), std::max(height, 0));
+  const QRect bounds(left, top, std::max(width, 0), std::max(height, 0));
+  if (handle_->IsWindow()) return handle_->widget->setGeometry(bounds);
+  handle_->bounds = bounds;
+  handle_->ApplyZoom();
 }
 
 bool TControl::Visible() const {
@@ -431,8 +530,8 @@ void TControl::SetHandCursor(bool hand) {
 }
 
 TPoint TControl::ClientToScreen(TPoint p) const {
-  const QPoint global = handle_->widget->mapToGlobal(QPoint(p.X, p.Y));
-  return {global.x(), global.y()};
+  const QPoint global = handle_->widget->mapToGlobal(QPoint(p.X * Zoom(), p.Y * Zoom()));
+  return {GamePixel(global.x()), GamePixel(global.y())};
 }
 
 // --- Controls -----------------------------------------------------------------------
@@ -525,15 +624,81 @@ TForm::TForm() : TWinControl(nullptr, NewFormHandle(this)) {}
 TForm::~TForm() = default;
 
 void TForm::SetClientSize(int width, int height) {
-  WidgetOf(*this)->resize(width, height);
+  SetBounds(Left(), Top(), width, height);
+}
+
+int TForm::ClientWidth() const {
+  if (Hosted()) return Width();
+  return (Width() + Zoom() - 1) / Zoom();
+}
+
+int TForm::ClientHeight() const {
+  if (Hosted()) return Height();
+  return (Height() + Zoom() - 1) / Zoom();
 }
 
 void TForm::CenterOnScreen() {
+  if (const TForm* host = Host()) {
+    SetBounds((host->ClientWidth() - Width()) / 2, (host->ClientHeight() - Height()) / 2, Width(),
+              Height());
+    return;
+  }
   const QScreen* primary = QGuiApplication::primaryScreen();
   if (!primary) return;
   const QRect screen = primary->geometry();
   SetBounds(screen.x() + (screen.width() - Width()) / 2,
             screen.y() + (screen.height() - Height()) / 2, Width(), Height());
+}
+
+void TForm::SetHost(TForm* host) {
+  FormHandle& handle = FormHandleOf(*this);
+  if (handle.visible) throw EInvalidOperation("Cannot change the host of a visible form");
+  QWidget* widget = handle.widget;
+  const QRect bounds(Left(), Top(), Width(), Height());
+  handle.host = host;
+  if (host) {
+    widget->setParent(WidgetOf(*host), Qt::Widget);
+    widget->setAutoFillBackground(true);
+  } else {
+    widget->setParent(nullptr, Qt::Window | Qt::FramelessWindowHint);
+  }
+  widget->hide();
+  SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
+}
+
+bool TForm::Hosted() const {
+  return FormHandleOf(*this).host != nullptr;
+}
+
+TForm* TForm::Host() const {
+  return FormHandleOf(*this).host;
+}
+
+TWindowState TForm::WindowState() const {
+  const Qt::WindowStates state = WidgetOf(*this)->windowState();
+  if (state & Qt::WindowMinimized) return wsMinimized;
+  if (state & Qt::WindowFullScreen) return wsFullScreen;
+  if (state & Qt::WindowMaximized) return wsMaximized;
+  return wsNormal;
+}
+
+void TForm::SetWindowState(TWindowState state) {
+  QWidget* widget = WidgetOf(*this);
+  if (Hosted()) return;
+  switch (state) {
+    case wsMinimized:
+      return widget->setWindowState(widget->windowState() | Qt::WindowMinimized);
+    case wsMaximized:
+      return widget->setWindowState(Qt::WindowMaximized);
+    case wsFullScreen:
+      return widget->setWindowState(Qt::WindowFullScreen);
+    case wsNormal:
+      return widget->setWindowState(Qt::WindowNoState);
+  }
+}
+
+void TForm::SetMinimumSize(int width, int height) {
+  if (!Hosted()) WidgetOf(*this)->setMinimumSize(std::max(width, 0), std::max(height, 0));
 }
 
 void TForm::Show() {
@@ -562,16 +727,32 @@ void TForm::ShowModal() {
     QPointer<QWidget> widget;
     ~ModalScope() {
       handle.modal = false;
-      if (!widget) return;
-      if (handle.visible) {
+      if (widget && handle.visible) {
         handle.visible = false;
         widget->hide();
       }
-      widget->setWindowModality(Qt::NonModal);
+      if (handle.host) {
+        LeaveHosted();
+        return;
+      }
+      if (widget) widget->setWindowModality(Qt::NonModal);
+    }
+    void LeaveHosted() {
+      std::erase(hostedModals, &handle);
+      // The keys go back to the form below, or to the host.
+      if (QWidget* below = TopHostedModal())
+        below->setFocus(Qt::OtherFocusReason);
+      else if (widget && widget->window())
+        widget->window()->setFocus(Qt::OtherFocusReason);
     }
   } scope{handle, widget};
   handle.modal = true;
-  widget->setWindowModality(Qt::ApplicationModal);
+  if (handle.host) {
+    GuardHostedModals();
+    hostedModals.push_back(&handle);
+  } else {
+    widget->setWindowModality(Qt::ApplicationModal);
+  }
   Show();
   RunEventLoop([&handle] { return !handle.visible || EventLoopsEnded(); });
 }

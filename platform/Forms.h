@@ -25,13 +25,14 @@ using TKeyPressEvent = std::function<void(char32_t& key)>;
 // their upper-case characters ('N').
 using TKeyCode = std::uint16_t;
 constexpr TKeyCode vkReturn = 0x0D, vkPause = 0x13, vkEscape = 0x1B, vkSpace = 0x20, vkLeft = 0x25,
-                   vkUp = 0x26, vkRight = 0x27, vkDown = 0x28, vkF1 = 0x70;
+                   vkUp = 0x26, vkRight = 0x27, vkDown = 0x28, vkF1 = 0x70, vkF11 = 0x7A;
 using TKeyEvent = std::function<void(TKeyCode key)>;
 
 struct WidgetHandle;  // the Qt side of a control (platform internal)
 class TWinControl;
 
-// Position and size are in pixels of the parent (screen pixels for a form).
+// Position and size are in game pixels of the parent; a window's are in screen
+// pixels, and a hosted form's in game pixels of its host (see TForm).
 // A control belongs to its parent, which frees it: create controls with new.
 // A control freed earlier (say, one kept in a unique_ptr) leaves its parent.
 class TControl {
@@ -64,7 +65,7 @@ class TControl {
   void SetHandCursor(bool hand);
 
   TWinControl* Parent() const { return parent_; }
-  // The control's pixel (x, y) in screen pixels.
+  // The control's pixel (x, y) in game pixels of the screen.
   TPoint ClientToScreen(TPoint p) const;
   WidgetHandle* Handle() const { return handle_.get(); }
 
@@ -134,7 +135,13 @@ class TEdit : public TControl {
   TKeyPressEvent OnKeyPress;
 };
 
-// A frameless top-level window placed in screen pixels.
+enum TWindowState : std::uint8_t { wsNormal, wsMinimized, wsMaximized, wsFullScreen };
+
+// A form is a frameless top-level window, placed and sized in screen pixels
+// (where the platform lets a program place windows at all), or hosted: a panel
+// inside another form's window, in that form's game pixels, stacked above
+// everything there. The application hosts every form after the first in the
+// first (Application.h).
 class TForm : public TWinControl {
  public:
   TForm();
@@ -142,7 +149,26 @@ class TForm : public TWinControl {
 
   // Client size; the form has no frame, so this is the window's size.
   void SetClientSize(int width, int height);
+  // The client area in game pixels: a window's size divided by the zoom,
+  // rounded up, so that what covers it covers every screen pixel.
+  int ClientWidth() const;
+  int ClientHeight() const;
+  // A window is centred on its screen; a hosted form on its host.
   void CenterOnScreen();
+
+  // Makes the form a panel of the host's window (nullptr: a window again).
+  // Only while it is hidden.
+  void SetHost(TForm* host);
+  bool Hosted() const;
+  TForm* Host() const;
+
+  // A window's state, as the desktop keeps it. Minimising, maximising and
+  // fullscreen need a window manager or compositor; without one they are asks
+  // that nobody answers.
+  TWindowState WindowState() const;
+  void SetWindowState(TWindowState state);
+  // The smallest size the desktop may give the window, in screen pixels.
+  void SetMinimumSize(int width, int height);
 
   void Show();
   void Hide();
@@ -161,6 +187,7 @@ class TForm : public TWinControl {
   TNotifyEvent OnShow;     // each time the form is shown (the main form: once)
   TNotifyEvent OnClose;    // a close was asked for, by Close() or by the system
   TNotifyEvent OnDestroy;  // run by the application before it frees the form
+  TNotifyEvent OnResize;   // a window was given a new size (by the desktop or by the form)
   // A key pressed while the form has the keyboard and no control of its holds the
   // focus (an edit box with the focus keeps every key). A held key comes once,
   // not with the keyboard's repeats. Keys held with Ctrl, Alt or the logo key

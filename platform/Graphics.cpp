@@ -13,6 +13,32 @@
 #include "platform/Pictures.h"
 #include "runtime/Runtime.h"
 
+namespace {
+int windowZoom = 1;
+}
+
+int Zoom() {
+  return windowZoom;
+}
+
+void SetZoomValue(int value) {
+  windowZoom = std::max(value, 1);
+}
+
+int GamePixel(int windowPixel) {
+  return int(std::floor(double(windowPixel) / windowZoom));
+}
+
+QRect GameRect(const QRect& window) {
+  return QRect(QPoint(GamePixel(window.left()), GamePixel(window.top())),
+               QPoint(GamePixel(window.right()), GamePixel(window.bottom())));
+}
+
+QRect WindowRect(const QRect& game) {
+  return QRect(game.x() * windowZoom, game.y() * windowZoom, game.width() * windowZoom,
+               game.height() * windowZoom);
+}
+
 QImage NewPicture(int width, int height) {
   QImage image(std::max(width, 0), std::max(height, 0), kPictureFormat);
   image.fill(Qt::white);
@@ -46,7 +72,7 @@ QImage& CanvasTarget::Picture() {
 
 QSize CanvasTarget::Size() const {
   if (!image.isNull()) return image.size();
-  if (widget) return widget->size();
+  if (widget) return widget->size() / windowZoom;
   return whiteSize;
 }
 
@@ -60,7 +86,7 @@ void CanvasTarget::Adopt(const QImage& whole) {
 
 void CanvasTarget::Changed(const QRect& area) {
   const QRect r = area.intersected(QRect(QPoint(0, 0), Size()));
-  if (widget && !r.isEmpty()) widget->update(r);
+  if (widget && !r.isEmpty()) widget->update(WindowRect(r));
 }
 
 namespace {
@@ -154,7 +180,10 @@ QBrush PatternBrush(const QImage& pattern, int zoom) {
 void PaintPicture(QPainter& painter, const CanvasTarget& target, const QRegion& region) {
   const bool patterned = target.image.isNull() && !target.pattern.isNull();
   if (target.image.isNull() && !patterned) return;
-  const int zoom = std::max(1, int(std::lround(painter.device()->devicePixelRatio())));
+  // Each picture pixel is this many device pixels: the painter's stretch times
+  // the device's own ratio.
+  const int zoom = std::max(
+      1, int(std::lround(painter.transform().m11() * painter.device()->devicePixelRatio())));
   const QBrush pattern = patterned ? PatternBrush(target.pattern, zoom) : QBrush();
   const QRect whole(QPoint(0, 0), target.Size());
   for (const QRect& area : region) {

@@ -36,10 +36,21 @@ struct CanvasTarget {
   void Changed(const QRect& area);  // repaints the area of the control
 };
 
+// Every game pixel is Zoom() x Zoom() pixels of the window it shows in;
+// pictures and controls are kept in game pixels.
+int Zoom();
+void SetZoomValue(int zoom);
+// Game pixels of a window's pixel, rounded down (also for negative values).
+int GamePixel(int windowPixel);
+// The rectangle of game pixels that covers a rectangle of window pixels.
+QRect GameRect(const QRect& window);
+QRect WindowRect(const QRect& game);
+
 QImage NewPicture(int width, int height);  // white
 QColor ToQColor(TColor color);
 TColor FromQRgb(QRgb rgb);
-// Paints the region (the control's own pixels) of a control's picture.
+// Paints the region (the picture's own pixels) of a control's picture; the
+// painter may stretch it by a whole factor.
 void PaintPicture(QPainter& painter, const CanvasTarget& target, const QRegion& region);
 // Copies the whole image to (x, y) of the target, clipped, opaque.
 void BlitImage(CanvasTarget& target, int x, int y, const QImage& image);

@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include "platform/Loop.h"
+#include "platform/Pictures.h"
 
 namespace {
 
@@ -26,8 +27,14 @@ void SetWorkAreaOverride(std::optional<TRect> area) {
   workAreaOverride = area;
 }
 
+bool CanPlaceWindows() {
+  RequireApplication();
+  const QString platform = QGuiApplication::platformName();
+  return platform != QLatin1String("wayland") && !platform.startsWith(QLatin1String("wayland-"));
+}
+
 TPoint GetCursorPos() {
   RequireApplication();
   const QPoint p = QCursor::pos();
-  return {p.x(), p.y()};
+  return {GamePixel(p.x()), GamePixel(p.y())};
 }

@@ -15,6 +15,12 @@ TRect GetWorkArea();
 // Tests pretend to have another work area; nullopt restores the real one.
 void SetWorkAreaOverride(std::optional<TRect> area);
 
+// Whether a program may place its own windows on the screen: X11 lets it,
+// Wayland leaves every place to the compositor.
+bool CanPlaceWindows();
+
+// The mouse pointer, in game pixels of the screen (screen pixels divided by the
+// zoom, rounded down).
 TPoint GetCursorPos();
 
 // The default beep.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "draw/Rysowanie.h"
 #include "draw/Zasoby.h"
@@ -31,24 +32,44 @@ struct TPlacement {
   TPlace Place;
 };
 
-constexpr int MostZoomOnTop = 4;
+constexpr int MostZoom = 4;
 
-// Whether a work area of width × height game pixels (not always whole) holds
-// the layout that ApplyLayout picks for it.
-bool HoldsLayout(double width, double height) {
-  if (width == CompactWidth) return height >= CompactHeight;
-  return width >= FullWidth && height >= FullHeight;
+bool Holds(double width, double height, bool compact) {
+  return compact ? width >= CompactWidth && height >= CompactHeight
+                 : width >= FullWidth && height >= FullHeight;
+}
+
+// The start-up rule: compact exactly at 800 game pixels wide.
+TView WorkAreaView(int width, int zoom) {
+  const bool compact = double(width) / zoom == CompactWidth;
+  return {zoom, compact};
+}
+
+std::optional<TView> FittingView(int width, int height, int zoom, bool workArea) {
+  if (workArea) {
+    const TView view = WorkAreaView(width, zoom);
+    if (ViewFits(view, width, height)) return view;
+    return std::nullopt;
+  }
+  for (const bool compact : {false, true})
+    if (Holds(double(width) / zoom, double(height) / zoom, compact)) return TView{zoom, compact};
+  return std::nullopt;
 }
 
 }  // namespace
 
-int ChooseScale(int width, int height, double desktopScale) {
-  const int desktop = std::max(1, int(std::lround(desktopScale)));
-  for (int k = MostZoomOnTop; k > 1; --k) {
-    const double scale = desktop * k;
-    if (HoldsLayout(width / scale, height / scale)) return desktop * k;
+bool ViewFits(const TView& view, int width, int height) {
+  return Holds(double(width) / view.Zoom, double(height) / view.Zoom, view.Compact);
+}
+
+TView ChooseView(int width, int height, std::optional<int> fixedZoom, bool workArea) {
+  if (fixedZoom) {
+    if (auto view = FittingView(width, height, *fixedZoom, workArea)) return *view;
+    return workArea ? WorkAreaView(width, *fixedZoom) : TView{*fixedZoom, true};
   }
-  return desktop;
+  for (int k = MostZoom; k >= 1; --k)
+    if (auto view = FittingView(width, height, k, workArea)) return *view;
+  return workArea ? WorkAreaView(width, 1) : TView{1, true};
 }
 
 TFGlowny::TFGlowny() {
@@ -90,6 +111,7 @@ void TFGlowny::CreateControls() {
 void TFGlowny::ConnectEvents() {
   OnShow = [this] { FormShow(); };
   OnClose = [this] { FormClose(); };
+  OnResize = [this] { FormResize(); };
   OnDestroy = [this] { FormDestroy(); };
   LNowaGra.OnClick = [this] { LNowaGraClick(); };
   LStatystyka.OnClick = [this] { LStatystykaClick(); };
@@ -163,21 +185,77 @@ void TFGlowny::PrepareMainWindow() {
 }
 
 bool TFGlowny::CompactLayout() const {
-  return Width() == CompactWidth;
+  return compact_;
 }
 
 void TFGlowny::ApplyLayout() {
   const TRect area = GetWorkArea();
   SetBounds(area.Left, area.Top, area.Width(), area.Height());
-  ImTloBig.SetBounds(0, 0, Width(), Height());
-  const bool compact = CompactLayout();
-  const int panelWidth = compact ? CompactWidth : FullWidth;
-  const int panelHeight = compact ? CompactHeight : FullHeight;
+  if (CanPlaceWindows())
+    startSize_ = TPoint{Width(), Height()};
+  else
+    SetWindowState(wsMaximized);
+  // The compact panel at zoom 1, unless the work area is smaller still.
+  SetMinimumSize(std::min(CompactWidth, Width()), std::min(CompactHeight, Height()));
+  LayOut();
+}
+
+void TFGlowny::LayOut() {
+  const bool workArea = startSize_ && startSize_->X == Width() && startSize_->Y == Height();
+  const TView view = ChooseView(Width(), Height(), StartOptions.Scale, workArea);
+  if (!workArea && !ViewFits(view, Width(), Height()) && StartOptions.Scale && !cutReported_) {
+    cutReported_ = true;
+    std::fprintf(stderr, "%s\n",
+                 ErrorLine("przy --scale " + IntToStr(view.Zoom) +
+                           " gra nie mieści się w oknie i jest przycięta")
+                     .c_str());
+  }
+  const TPoint panelWas{PTlo.Left(), PTlo.Top()};
+  Application.SetZoom(view.Zoom);
+  ImTloBig.SetBounds(0, 0, ClientWidth(), ClientHeight());
+  if (!laidOut_ || view.Compact != compact_) SwitchLayout(view.Compact);
+  PlacePanel(!workArea);
+  if (laidOut_) FStatystyka->FollowPanel(PTlo.Left() - panelWas.X, PTlo.Top() - panelWas.Y);
+  if (laidOut_ && FPomoc->Visible()) FPomoc->CenterOnScreen();
+  laidOut_ = true;
+}
+
+// The panel centred; a window too small for it shows it from its top-left
+// corner, except at start-up, where the work area's rule stands.
+void TFGlowny::PlacePanel(bool clamp) {
+  const int panelWidth = compact_ ? CompactWidth : FullWidth;
+  const int panelHeight = compact_ ? CompactHeight : FullHeight;
   PTlo.SetWidth(panelWidth);
   PTlo.SetHeight(panelHeight);
-  PTlo.SetLeft(Round((Width() - panelWidth) / 2.0));
-  PTlo.SetTop(Round((Height() - panelHeight) / 2.0) + (compact ? CompactExtraTop : 0));
+  int left = Round((ClientWidth() - panelWidth) / 2.0);
+  int top = Round((ClientHeight() - panelHeight) / 2.0) + (compact_ ? CompactExtraTop : 0);
+  if (clamp) left = std::max(left, 0), top = std::max(top, 0);
+  PTlo.SetLeft(left);
+  PTlo.SetTop(top);
+}
+
+// A change of layout in a level keeps the gauge and the score as they stand.
+void TFGlowny::SwitchLayout(bool compact) {
+  const bool redraw = laidOut_;
+  TBitmap gauge;
+  if (redraw) TakeGauge(gauge);
+  const int shiftWas = LayoutShiftX;
+  compact_ = compact;
   PlaceControls(compact);
+  if (!redraw) return;
+  DrawMainBackground();
+  PutGauge(gauge);
+  PWynik.SetLeft(PWynik.Left() + shiftWas - LayoutShiftX);
+}
+
+void TFGlowny::FormResize() {
+  if (laidOut_) LayOut();
+}
+
+void TFGlowny::ToggleFullScreen() {
+  if (WindowState() == wsFullScreen) return SetWindowState(beforeFullScreen_);
+  beforeFullScreen_ = WindowState() == wsMaximized ? wsMaximized : wsNormal;
+  SetWindowState(wsFullScreen);
 }
 
 void TFGlowny::PlaceControls(bool compact) {
@@ -307,6 +385,8 @@ void TFGlowny::FormKeyDown(TKeyCode key) {
       return LStatystykaClick();
     case vkF1:
       return LPomocClick();
+    case vkF11:
+      return ToggleFullScreen();
     default:
       return;
   }

@@ -26,9 +26,13 @@ std::optional<T> WholeNumber(const std::string& text, T low, T high) {
   return value;
 }
 
+}  // namespace
+
 std::string ErrorLine(const std::string& text) {
   return std::string(ProgramName) + ": " + text;
 }
+
+namespace {
 
 TCommandLine Failed(const std::string& text) {
   TCommandLine line;
@@ -108,21 +112,22 @@ int AnswerCommandLine(const TCommandLine& line) {
 
 bool StartApplication(const TStartOptions& options) {
   StartOptions = options;
-  int zoom = options.Scale.value_or(1);
   try {
-    const std::optional<TDisplay> display = ProbeDisplay();
-    if (display && !options.Scale)
-      zoom =
-          ChooseScale(display->WorkArea.Width(), display->WorkArea.Height(), display->DesktopScale);
+    ProbeDisplay();
   } catch (const EDisplayError& e) {
-    const std::string name =
-        e.Display.empty() ? "zmienna DISPLAY nie jest ustawiona" : "DISPLAY=" + e.Display;
+    std::string names;
+    for (const TDisplayName& name : e.Tried) {
+      if (!names.empty()) names += ", ";
+      names += name.Value.empty() ? "zmienna " + name.Variable + " nie jest ustawiona"
+                                  : name.Variable + "=" + name.Value;
+    }
     std::fprintf(
         stderr, "%s\n",
-        ErrorLine("nie można otworzyć ekranu (" + name + "); gra potrzebuje pulpitu graficznego")
+        ErrorLine("nie można otworzyć ekranu (" + names + "); gra potrzebuje pulpitu graficznego")
             .c_str());
     return false;
   }
-  Application.Initialize(zoom);
+  // The main window chooses the zoom for its size; --scale fixes it.
+  Application.Initialize(options.Scale.value_or(1));
   return true;
 }

@@ -38,10 +38,13 @@ std::string VersionText();
 // output, an error to the error output) and gives the exit status.
 int AnswerCommandLine(const TCommandLine& line);
 
+// One line for the error output: the program's name, then the text.
+std::string ErrorLine(const std::string& text);
+
 // The options the game was started with; the seeding at start-up reads Seed.
 extern TStartOptions StartOptions;
 
-// Keeps the options, opens the display and starts the application at the
-// zoom chosen for the screen, or at the asked one. Without a display to open,
-// says so on the error output and returns false.
+// Keeps the options, finds the display and starts the application (the main
+// window chooses its zoom). Without a display to open, says so on the error
+// output and returns false.
 bool StartApplication(const TStartOptions& options);

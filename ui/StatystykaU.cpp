@@ -208,10 +208,8 @@ void TFStatystyka::SaveNickname() {
 }
 
 void TFStatystyka::FormShow() {
-  if (!reopening_) {
-    SetLeft(FGlowny->PTlo.Left() + StatsDialogAt.X);
-    SetTop(FGlowny->PTlo.Top() + StatsDialogAt.Y);
-  }
+  if (!reopening_)
+    MoveInside(FGlowny->PTlo.Left() + StatsDialogAt.X, FGlowny->PTlo.Top() + StatsDialogAt.Y);
   reopening_ = false;
   dragging_ = false;
   FocusNameBox();
@@ -259,14 +257,29 @@ void TFStatystyka::LNastepnyPoziomClick() {
 void TFStatystyka::ImStatystykaMouseDown(TMouseButton, int, int) {
   dragging_ = true;
   dragFrom_ = GetCursorPos();
+  dragStart_ = {Left(), Top()};
 }
 
+// The dialog follows the pointer's offset since the press, so that no step
+// depends on where an earlier one left it.
 void TFStatystyka::ImStatystykaMouseMove(int, int) {
   if (!dragging_) return;
   const TPoint now = GetCursorPos();
-  SetLeft(Left() + now.X - dragFrom_.X);
-  SetTop(Top() + now.Y - dragFrom_.Y);
-  dragFrom_ = now;
+  MoveInside(dragStart_.X + now.X - dragFrom_.X, dragStart_.Y + now.Y - dragFrom_.Y);
+}
+
+void TFStatystyka::FollowPanel(int dx, int dy) {
+  if (Visible()) MoveInside(Left() + dx, Top() + dy);
+}
+
+void TFStatystyka::MoveInside(int left, int top) {
+  const TForm* host = Host();
+  if (host) {
+    left = std::max(0, std::min(left, host->ClientWidth() - Width()));
+    top = std::max(0, std::min(top, host->ClientHeight() - Height()));
+  }
+  SetLeft(left);
+  SetTop(top);
 }
 
 void TFStatystyka::ImStatystykaMouseUp(TMouseButton, int, int) {

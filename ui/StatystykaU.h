@@ -40,6 +40,8 @@ class TFStatystyka : public TForm {
   void ImStatystykaMouseDown(TMouseButton button, int x, int y);
   void ImStatystykaMouseMove(int x, int y);
   void ImStatystykaMouseUp(TMouseButton button, int x, int y);
+  // The panel of the main window moved by (dx, dy): an open dialog moves with it.
+  void FollowPanel(int dx, int dy);
 
  private:
   void CreateControls();
@@ -53,10 +55,13 @@ class TFStatystyka : public TForm {
   void DrawAbout();
   void FocusNameBox();
   void ReopenInPlace();
+  // Places the dialog, wholly inside the main window where it is hosted.
+  void MoveInside(int left, int top);
 
   bool dragging_ = false;
   bool reopening_ = false;
   TPoint dragFrom_;
+  TPoint dragStart_;
 };
 
 extern TFStatystyka* FStatystyka;

@@ -89,29 +89,30 @@ session() {
 }
 
 # The top ten dragged by screen pixels that are no multiple of the zoom: the
-# dialog moves by whole game pixels.
+# dialog moves by the whole game pixels the pointer crossed since the press,
+# and stands there whole, its picture as before.
 drag_dialog() {
-  local wid geometry left top x y
-  xdotool mousemove --sync "$(sx $((DX + 12)))" "$(sx $((DY + 150)))" mousedown 1
+  local x0 y0 left top s x y
+  x0=$(sx $((DX + 12))) y0=$(sx $((DY + 150)))
+  xdotool mousemove --sync "$x0" "$y0" mousedown 1
   for step in 1 2 3 4 5; do
-    xdotool mousemove --sync $(($(sx $((DX + 12))) + 7 * step)) $(($(sx $((DY + 150))) + 5 * step))
+    xdotool mousemove --sync $((x0 + 7 * step)) $((y0 + 5 * step))
     sleep 0.05
   done
   xdotool mouseup 1
   sleep 0.3
-  for wid in $(xdotool search --onlyvisible --pid "$GAME_PID"); do
-    geometry=$(xwininfo -id "$wid")
-    [ "$(awk '/Width:/ { print $2 }' <<<"$geometry")" = $((L_STATS_W * ZOOM)) ] || continue
-    left=$(awk '/Absolute upper-left X:/ { print $4 }' <<<"$geometry")
-    top=$(awk '/Absolute upper-left Y:/ { print $4 }' <<<"$geometry")
-  done
-  [ -n "${left:-}" ] || fail "no dialog window of $((L_STATS_W * ZOOM)) pixels"
-  [ $((left % ZOOM)) = 0 ] && [ $((top % ZOOM)) = 0 ] ||
-    fail "the dragged dialog stands at $left, $top: not whole game pixels"
-  [ "$left" -gt $((ZOOM * DX)) ] && [ "$top" -gt $((ZOOM * DY)) ] ||
-    fail "the dialog did not follow the drag ($left, $top)"
+  left=$((DX + (x0 + 35) / ZOOM - x0 / ZOOM)) top=$((DY + (y0 + 25) / ZOOM - y0 / ZOOM))
+  s=$(shot dragged)
+  sample_blocks "$s" "$ARTIFACTS/zoom_dragged_sampled.png" "$FULL_W" "$FULL_H" ||
+    fail "the dragged dialog is not whole blocks"
+  convert "$ARTIFACTS/zoom_dragged_sampled.png" -crop "${L_STATS_W}x$L_STATS_H+$left+$top" +repage \
+    "$ARTIFACTS/zoom_dragged_dialog.png"
+  convert "$ARTIFACTS/zoom_big_stats.png" -sample "${FULL_W}x$FULL_H" \
+    -crop "${L_STATS_W}x$L_STATS_H+$DX+$DY" +repage "$ARTIFACTS/zoom_stats_dialog.png"
+  [ "$(compare -metric AE "$ARTIFACTS/zoom_stats_dialog.png" "$ARTIFACTS/zoom_dragged_dialog.png" null: 2>&1 || true)" = 0 ] ||
+    fail "the dialog does not stand at $left, $top after the drag"
   note "dragged to $left, $top"
-  read -r x y <<<"$(middle STATS_CLOSE $((left / ZOOM)) $((top / ZOOM)))"
+  read -r x y <<<"$(middle STATS_CLOSE "$left" "$top")"
   tap "$x" "$y"
 }
 

@@ -152,7 +152,11 @@ TEST_F(Loops, RunShowsTheMainFormOnceAndClosingItEndsTheProgram) {
 
 TEST_F(Loops, CloseRequestIsRefusedWhenOnCloseRaises) {
   TForm* main = ShownForm(0, 0, 100, 100);
-  TForm* dialog = ShownForm(10, 10, 50, 50);
+  // A second window of its own, which the system can ask to close.
+  TForm* dialog = Application.CreateForm<TForm>();
+  dialog->SetHost(nullptr);
+  dialog->SetBounds(10, 10, 50, 50);
+  dialog->Show();
   int attempts = 0;
   dialog->OnClose = [&] {
     if (++attempts == 1) throw EInOutError("Cannot write Start.ini");
@@ -169,12 +173,12 @@ TEST_F(Loops, CloseRequestIsRefusedWhenOnCloseRaises) {
   EXPECT_EQ(attempts, 2);
 }
 
-TEST_F(Loops, CloseRequestForAFormUnderAModalOneIsDropped) {
+TEST_F(Loops, CloseRequestForTheWindowUnderAModalFormIsDropped) {
   MainAndDialog w;
   int mainCloses = 0;
   w.main->OnClose = [&] { ++mainCloses; };
   ScheduleAt(100, [&] { RequestClose(*w.main); });
-  ScheduleAt(200, [&] { RequestClose(*w.dialog); });
+  ScheduleAt(200, [&] { ClickAt(*w.closeLabel, 1, 1); });
   w.dialog->ShowModal();
   EXPECT_EQ(mainCloses, 0);
   EXPECT_FALSE(Application.Terminated());

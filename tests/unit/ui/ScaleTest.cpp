@@ -1,49 +1,68 @@
-// The zoom chosen for a work area and the desktop's own scale.
+// The zoom and the layout chosen for a window's size.
 #include <gtest/gtest.h>
 
 #include "ui/GlownyU.h"
 
 namespace {
 
-struct ScaleCase {
+constexpr bool kFull = false, kCompact = true;
+constexpr bool kWorkArea = true, kGiven = false;
+
+struct ViewCase {
   int width, height;
-  double desktop;
-  int expected;
+  std::optional<int> fixed;
+  bool workArea;
+  TView expected;
 };
 
-TEST(ChooseScale, LargestWholeZoomThatStillHoldsTheLayout) {
-  const ScaleCase cases[] = {
-      // No desktop scale: the screen alone decides.
-      {800, 600, 1, 1},
-      {1024, 768, 1, 1},
-      {1920, 1080, 1, 1},  // 960 x 540 holds neither layout
-      {1600, 1200, 1, 2},  // 800 x 600: the compact layout
-      {1600, 1143, 1, 1},  // 800 x 571.5: too low for the compact panel
-      {1602, 1200, 1, 1},  // 801 wide is the full layout, which does not fit
-      {1599, 1200, 1, 1},  // 799.5 is not exactly 800
-      {1720, 1260, 1, 2},  // exactly 860 x 630
-      {1719, 1260, 1, 1},
-      {2560, 1440, 1, 2},
-      {2560, 1410, 1, 2},  // a work area less a panel
-      {3840, 2160, 1, 3},
-      {3200, 2400, 1, 4},  // 800 x 600 again, at four
-      {7680, 4320, 1, 4},  // room for more, but four is the most
-      {500, 400, 1, 1},    // smaller than any layout: still one
-      // The desktop's scale, rounded to a whole number, then a zoom on top.
-      {3840, 2160, 1.25, 3},  // rounds to 1
-      {3840, 2160, 1.5, 2},   // rounds to 2; 4 would leave 960 x 540
-      {3840, 2160, 2, 2},
-      {1920, 1080, 2, 2},  // no room, but the desktop asked for 2
-      {2560, 1440, 1.75, 2},
-      {5120, 2880, 2, 4},    // 2 x 2: 1280 x 720
-      {7680, 4320, 3, 6},    // 3 x 2: 1280 x 720
-      {1024, 768, 0.75, 1},  // at least 1
-      {1024, 768, 0.4, 1},
-      {1024, 768, 2.5, 3},  // halves round up
+TEST(ChooseView, LargestWholeZoomAtWhichTheLayoutFits) {
+  const ViewCase cases[] = {
+      // The work area at start-up: compact exactly at 800 game pixels wide.
+      {800, 600, {}, kWorkArea, {1, kCompact}},
+      {1024, 768, {}, kWorkArea, {1, kFull}},
+      {1920, 1080, {}, kWorkArea, {1, kFull}},  // 960 x 540 holds neither layout
+      {1600, 1200, {}, kWorkArea, {2, kCompact}},
+      {1600, 1143, {}, kWorkArea, {1, kFull}},  // 800 x 571.5: too low for the compact panel
+      {1602, 1200, {}, kWorkArea, {1, kFull}},  // 801 wide is the full layout, which does not fit
+      {1599, 1200, {}, kWorkArea, {1, kFull}},  // 799.5 is not exactly 800
+      {1720, 1260, {}, kWorkArea, {2, kFull}},  // exactly 860 x 630
+      {1719, 1260, {}, kWorkArea, {1, kFull}},
+      {2560, 1440, {}, kWorkArea, {2, kFull}},
+      {2560, 1410, {}, kWorkArea, {2, kFull}},  // a work area less a panel
+      {3840, 2160, {}, kWorkArea, {3, kFull}},
+      {3200, 2400, {}, kWorkArea, {4, kCompact}},  // 800 x 600 again, at four
+      {7680, 4320, {}, kWorkArea, {4, kFull}},     // room for more, but four is the most
+      {1700, 1300, {}, kWorkArea, {1, kFull}},     // 850 x 650 at two is not 800 wide
+      {800, 500, {}, kWorkArea, {1, kCompact}},    // 800 wide, even where it is cut
+      {500, 400, {}, kWorkArea, {1, kFull}},       // smaller than any layout: still one
+      // A size the desktop gave: the full layout where it fits, else the compact one.
+      {1920, 1080, {}, kGiven, {1, kFull}},
+      {2560, 1440, {}, kGiven, {2, kFull}},
+      {3840, 2160, {}, kGiven, {3, kFull}},
+      {1700, 1300, {}, kGiven, {2, kCompact}},
+      {1600, 1200, {}, kGiven, {2, kCompact}},
+      {960, 1080, {}, kGiven, {1, kFull}},  // half of a 1920 x 1080 screen
+      {850, 700, {}, kGiven, {1, kCompact}},
+      {500, 400, {}, kGiven, {1, kCompact}},  // nothing fits: the smaller panel, cut
+      // --scale fixes the zoom; the layout is chosen at it.
+      {3840, 2160, 2, kGiven, {2, kFull}},
+      {1024, 768, 3, kGiven, {3, kCompact}},
+      {1600, 1200, 2, kWorkArea, {2, kCompact}},
+      {1024, 768, 2, kWorkArea, {2, kFull}},
   };
-  for (const ScaleCase& c : cases)
-    EXPECT_EQ(ChooseScale(c.width, c.height, c.desktop), c.expected)
-        << c.width << " x " << c.height << " at desktop scale " << c.desktop;
+  for (const ViewCase& c : cases) {
+    const TView view = ChooseView(c.width, c.height, c.fixed, c.workArea);
+    EXPECT_EQ(view, c.expected) << c.width << " x " << c.height << " fixed " << c.fixed.value_or(0)
+                                << (c.workArea ? " work area" : " given") << ": got " << view.Zoom
+                                << (view.Compact ? " compact" : " full");
+  }
+}
+
+TEST(ViewFits, ThePanelAtTheZoomWithinTheWindow) {
+  EXPECT_TRUE(ViewFits({2, kFull}, 1720, 1260));
+  EXPECT_FALSE(ViewFits({2, kFull}, 1719, 1260));
+  EXPECT_TRUE(ViewFits({1, kCompact}, 800, 572));
+  EXPECT_FALSE(ViewFits({1, kCompact}, 800, 571));
 }
 
 }  // namespace
