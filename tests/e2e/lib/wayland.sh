@@ -51,7 +51,8 @@ at_exit wayland_cleanup
 
 # The client's own runtime directory, shared by both compositors' clients.
 client_runtime() {
-  mkdir -p -m 700 "$WAYLAND_WORK/client-runtime"
+  mkdir -p "$WAYLAND_WORK/client-runtime"
+  chmod 700 "$WAYLAND_WORK/client-runtime"
   export XDG_RUNTIME_DIR="$WAYLAND_WORK/client-runtime"
 }
 

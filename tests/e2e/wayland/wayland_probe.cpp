@@ -1,7 +1,8 @@
 // A plain Qt window for the Wayland harness's own test: it shows a known
 // picture and tells on standard output what reaches it, so the script can check
 // that the compositor's screenshots, pointer and keys line up with the window.
-// Usage: wayland_probe [maximised]
+// Usage: wayland_probe [maximised | fixed]
+//   fixed: the window cannot be resized, as a game's window of a set size.
 //   The window is grey with a red square at kMarker; it prints, one line each:
 //     painted W H      after its first paint (the window's size)
 //     size W H         at each change of size
@@ -60,7 +61,9 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName("wayland_probe");
   Probe probe;
   probe.resize(kSize);
-  if (argc > 1 && QString(argv[1]) == "maximised")
+  const QString mode = argc > 1 ? argv[1] : "";
+  if (mode == "fixed") probe.setFixedSize(kSize);
+  if (mode == "maximised")
     probe.showMaximized();
   else
     probe.show();

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The Wayland harness (tests/e2e/lib/wayland.sh) on a real Qt Wayland client,
 # the probe program:
-#   sway: the probe is the one view, tiled over the whole output; grim's
-#   screenshot shows its pixels where it drew them, and the Xvfb's screen shows
-#   the same; xdotool's clicks land at the same point in the probe, its keys
-#   reach it, Escape ends it.
+#   sway: the probe is the one view, tiled over the whole output, or floating
+#   when its size is fixed; grim's screenshot shows its pixels where sway's
+#   tree puts it, and the Xvfb's screen shows the same; xdotool's clicks land
+#   at the same point in the probe, its keys reach it, Escape ends it.
 #   weston: the probe, maximised, is on weston's screenshot.
 # Usage: wayland_smoke.sh PROBE
 set -euo pipefail
@@ -50,10 +50,10 @@ pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
 # Number of pixels of exactly the colour (as ImageMagick's txt: prints it).
 pixels_of() { convert "$1" -depth 8 txt:- | grep -cF "$2" || true; }
 
-# The output shows the red square at its place in the window, which is at 0,0:
-# its corners red, the pixels just outside them grey.
+# The output shows the red square at its place in the window, whose corner is
+# at (left, top): the square's corners red, the pixels just outside them grey.
 marker_on_output() {
-  local shot=$1 x=$MARKER_X y=$MARKER_Y last=$((MARKER_SIZE - 1))
+  local shot=$1 x=$(($2 + MARKER_X)) y=$(($3 + MARKER_Y)) last=$((MARKER_SIZE - 1))
   sway_shot "$shot" &&
     [ "$(pixel "$shot" "$x" "$y")" = "$MARKER" ] &&
     [ "$(pixel "$shot" $((x + last)) $((y + last)))" = "$MARKER" ] &&
@@ -71,52 +71,62 @@ screen_matches_output() {
 typed() { sed -n 's/^key //p' "$work/probe.out" | tr -d '\n'; }
 typed_is() { [ "$(typed)" = "$1" ]; }
 
-views_are() { [ "$(sway_views)" = "$1" ]; }
+# The one view is the probe's, focused, of the size given.
+probe_view_sized() {
+  sway_has_views 1 &&
+    sway_views | awk -F '\t' -v w="$1" -v h="$2" \
+      '$1 == "wayland_probe" && $5 == w && $6 == h && $7 == "true" { ok = 1 } END { exit !ok }'
+}
+
+# One probe on sway, started with MODE ("" or fixed), expected at W x H:
+# sway's tree gives its place; the screenshots, clicks and keys must agree.
+sway_case() {
+  local mode=$1 w=$2 h=$3 name=wayland_sway${1:+_$1} left top x y
+  start_probe ${mode:+"$mode"}
+  wait_for 60 probe_said "platform wayland" || fail "the probe did not start on the wayland platform"
+  wait_for 60 probe_view_sized "$w" "$h" || fail "sway's views: $(sway_views), not the probe's ${w}x$h"
+  wait_for 30 probe_said "size $w $h" || fail "the probe was not given ${w}x$h"
+  sway_tree >"$ARTIFACTS/${name}_tree.json"
+  read -r left top < <(sway_views | cut -f 3,4)
+  note "${mode:-tiled} probe at $left,$top"
+
+  local shot="$ARTIFACTS/$name.png"
+  wait_for 60 marker_on_output "$shot" "$left" "$top" ||
+    fail "the probe's square is not at $((left + MARKER_X)),$((top + MARKER_Y)) on grim's screenshot ($shot)"
+  wait_for 30 screen_matches_output "$shot" ||
+    fail "the X screen differs from sway's output: $(crop_diff "$work/screen.png" "$shot" \
+      "$WIDTH" "$HEIGHT" 0 0 0 0 0) pixels"
+
+  # Clicks inside and at the window's extreme corners land at the same point.
+  for point in "37 53" "$((w - 19)) $((h - 61))" "0 0" "$((w - 1)) $((h - 1))"; do
+    read -r x y <<<"$point"
+    xdotool mousemove --sync $((left + x)) $((top + y)) click 1
+    wait_for 30 probe_said "press $x $y" ||
+      fail "a click at $x,$y in the window reached it at: $(grep press "$work/probe.out" | tail -1)"
+  done
+
+  local text="rurmistrz"
+  xdotool type "$text"
+  wait_for 30 typed_is "$text" || fail "typed \"$text\", the probe got \"$(typed)\""
+
+  xdotool key Escape
+  wait_for 30 sh -c "! kill -0 $probe_pid" || fail "Escape did not end the probe"
+  local status=0
+  wait "$probe_pid" || status=$?
+  probe_pid=""
+  [ "$status" -eq 0 ] || fail "the probe exited with status $status"
+  wait_for 30 sway_has_views 0 || fail "the probe's view stayed after it ended"
+  note "${mode:-tiled} probe: screenshots, clicks and keys agree"
+}
 
 require_tools convert compare import
-view_full="wayland_probe	wayland_probe	0	0	$WIDTH	$HEIGHT	true"
 
 note "sway"
 sway_start "$WIDTH" "$HEIGHT"
 note "sway on $WAYLAND_DISPLAY, its window on X display $DISPLAY"
-start_probe
-wait_for 60 probe_said "platform wayland" || fail "the probe did not start on the wayland platform"
-wait_for 60 sway_has_views 1 || fail "sway shows $(sway_toplevels) views, not the probe's one"
-wait_for 30 views_are "$view_full" ||
-  fail "the probe's view is not focused over the whole output: $(sway_views)"
-wait_for 30 probe_said "size $WIDTH $HEIGHT" || fail "the probe was not given the whole output"
-sway_tree >"$ARTIFACTS/wayland_sway_tree.json"
-
-shot="$ARTIFACTS/wayland_sway.png"
-wait_for 60 marker_on_output "$shot" ||
-  fail "the probe's square is not at $MARKER_X,$MARKER_Y on grim's screenshot ($shot)"
-wait_for 30 screen_matches_output "$shot" ||
-  fail "the X screen differs from sway's output: $(crop_diff "$work/screen.png" "$shot" \
-    "$WIDTH" "$HEIGHT" 0 0 0 0 0) pixels"
-note "grim's screenshot and the X screen show the probe's square at $MARKER_X,$MARKER_Y"
-
-# Clicks in the middle and at both extreme corners land at the same point.
-for point in "37 53" "601 419" "0 0" "$((WIDTH - 1)) $((HEIGHT - 1))"; do
-  read -r x y <<<"$point"
-  xdotool mousemove --sync "$x" "$y" click 1
-  wait_for 30 probe_said "press $x $y" ||
-    fail "a click at $x,$y did not reach the probe there: $(grep press "$work/probe.out" | tail -1)"
-done
-note "clicks land where they were aimed"
-
-text="rurmistrz"
-xdotool type "$text"
-wait_for 30 typed_is "$text" ||
-  fail "typed \"$text\", the probe got \"$(typed)\""
-note "keys reach the probe"
-
-xdotool key Escape
-wait_for 30 sh -c "! kill -0 $probe_pid" || fail "Escape did not end the probe"
-status=0
-wait "$probe_pid" || status=$?
-probe_pid=""
-[ "$status" -eq 0 ] || fail "the probe exited with status $status"
-wait_for 30 sway_has_views 0 || fail "the probe's view stayed after it ended"
+# A resizable window fills the output; one of a set size floats where sway puts it.
+sway_case "" "$WIDTH" "$HEIGHT"
+sway_case fixed 320 240
 sway_stop
 [ -z "${SWAYSOCK:-}" ] || fail "SWAYSOCK still set after sway_stop"
 
