@@ -64,6 +64,8 @@ sway_user_prefix() {
 
 # sway's configuration: nothing on the output but the client, the output the
 # size of the X screen at its corner, focus moved by clicks and new windows only.
+# No key repeat: a press whose release comes late on a loaded machine would
+# otherwise repeat (a test wanting it: swaymsg 'input type:keyboard repeat_rate 25').
 sway_config() {
   cat <<EOF
 output * {
@@ -80,6 +82,7 @@ gaps outer 0
 focus_follows_mouse no
 mouse_warping none
 focus_on_window_activation focus
+input type:keyboard repeat_rate 0
 EOF
 }
 
@@ -101,7 +104,7 @@ sway_start() {
   # shellcheck disable=SC2086
   $prefix env -i PATH="$PATH" HOME="$SWAY_RUNTIME" XDG_RUNTIME_DIR="$SWAY_RUNTIME" \
     XDG_CONFIG_HOME="$SWAY_RUNTIME" DISPLAY="$DISPLAY" SWAYSOCK="$SWAY_RUNTIME/ipc.sock" \
-    WLR_BACKENDS=x11 WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+    WLR_BACKENDS=x11 WLR_RENDERER=pixman \
     sway --config "$SWAY_RUNTIME/config" --debug >"$WAYLAND_WORK/sway.log" 2>&1 &
   SWAY_PID=$!
   export SWAYSOCK="$SWAY_RUNTIME/ipc.sock"
