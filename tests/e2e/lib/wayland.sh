@@ -23,12 +23,16 @@
 # written there for the same reason. Root still reaches the sockets inside
 # (root passes any directory's permissions), so the client, grim and swaymsg
 # run as the script's own user.
+# The Xvfb has no access control, so that user draws on it too.
 # sway's output is an X window of the Xvfb: the output is made the size of the
-# screen and the window checked to sit at 0,0, so screen coordinates (xdotool)
-# are the output's coordinates. sway tiles a lone window over the whole output
-# without borders or title: a client's pixel (x, y) is the screen's (x, y).
+# screen and the window checked to sit at 0,0, so screen coordinates (xdotool,
+# with DISPLAY as exported) are the output's coordinates. sway tiles a lone
+# resizable window over the whole output without borders or title: a client's
+# pixel (x, y) is the screen's (x, y). A window of a set size floats, centred:
+# sway_views gives its place.
 # The headless weston renders with pixman (its default renders nothing, and its
-# screenshooter then never answers); --debug lets weston-screenshooter in.
+# screenshooter then never answers); --debug lets weston-screenshooter in. It
+# has no input devices: it is for what a client shows, not for driving it.
 
 # shellcheck source=x11.sh
 source "$(dirname "${BASH_SOURCE[0]}")/x11.sh"
