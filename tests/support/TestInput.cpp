@@ -13,6 +13,7 @@
 
 #include "platform/Controls.h"
 #include "platform/Keys.h"
+#include "platform/Pictures.h"
 #include "runtime/Runtime.h"
 
 namespace {
@@ -73,8 +74,10 @@ QWindow* WindowOf(const TControl& control) {
 void PostMouse(TControl& control, QEvent::Type type, int x, int y, Qt::MouseButton button) {
   QWidget* widget = WidgetOf(control);
   QWindow* window = WindowOf(control);
-  const QPoint local = widget->mapTo(widget->window(), QPoint(x, y));
-  const QPoint global = widget->mapToGlobal(QPoint(x, y));
+  // The last window pixel of the game pixel: only rounding down takes it back.
+  const QPoint pixel(x * Zoom() + Zoom() - 1, y * Zoom() + Zoom() - 1);
+  const QPoint local = widget->mapTo(widget->window(), pixel);
+  const QPoint global = widget->mapToGlobal(pixel);
   if (type == QEvent::MouseButtonPress) heldButtons |= button;
   if (type == QEvent::MouseButtonRelease) heldButtons &= ~Qt::MouseButtons(button);
   const Qt::MouseButtons held = heldButtons;
