@@ -203,7 +203,8 @@ void TFGlowny::ApplyLayout() {
 void TFGlowny::LayOut() {
   const bool workArea = startSize_ && startSize_->X == Width() && startSize_->Y == Height();
   const TView view = ChooseView(Width(), Height(), StartOptions.Scale, workArea);
-  if (!workArea && !ViewFits(view, Width(), Height()) && StartOptions.Scale && !cutReported_) {
+  const bool forcedAndCut = StartOptions.Scale && !ViewFits(view, Width(), Height());
+  if (forcedAndCut && !cutReported_) {
     cutReported_ = true;
     std::fprintf(stderr, "%s\n",
                  ErrorLine("przy --scale " + IntToStr(view.Zoom) +
@@ -214,7 +215,7 @@ void TFGlowny::LayOut() {
   Application.SetZoom(view.Zoom);
   ImTloBig.SetBounds(0, 0, ClientWidth(), ClientHeight());
   if (!laidOut_ || view.Compact != compact_) SwitchLayout(view.Compact);
-  PlacePanel(!workArea);
+  PlacePanel(!workArea || forcedAndCut);
   if (laidOut_) FStatystyka->FollowPanel(PTlo.Left() - panelWas.X, PTlo.Top() - panelWas.Y);
   if (laidOut_ && FPomoc->Visible()) FPomoc->CenterOnScreen();
   laidOut_ = true;

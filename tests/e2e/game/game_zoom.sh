@@ -7,7 +7,7 @@
 # window's icon property is the same too. On the large screens every click
 # lands on the last screen pixel of its game pixel, the top ten is dragged by
 # screen pixels that are no multiple of k, and a nickname is typed. Last,
-# --scale overrides the choice, and a desktop scale of 150 % counts as 2.
+# --scale overrides the choice, and a desktop scale of 150 % changes nothing.
 GAME_TEST=zoom
 source "$(dirname "$0")/game_lib.sh"
 
@@ -209,9 +209,14 @@ GAME_ARGS="--scale 2" game_start 3840 2160 wm
 expect_zoom_2 "--scale 2" scale_2
 game_stop
 
-# A desktop at 150 %: the X resource Xft.dpi 144 rounds to 2, and 3840 x 2160
-# has no room for another whole zoom on top (4 would leave 960 x 540).
+# A desktop at 150 % (the X resource Xft.dpi 144) changes nothing: the zoom is
+# still the largest at which the game fits, 3.
 GAME_X_SETUP="xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER Xft.dpi:144" \
   game_start 3840 2160 wm
-expect_zoom_2 "Xft.dpi 144" dpi_144
+ZOOM=3 FULL_W=1280 FULL_H=720
+layout
+s=$(shot dpi_144)
+sample_blocks "$s" "$ARTIFACTS/zoom_dpi_144_sampled.png" "$FULL_W" "$FULL_H" || fail "Xft.dpi 144: not whole blocks of 3"
+expect_picture "Xft.dpi 144: title bar" "$ARTIFACTS/zoom_dpi_144_sampled.png" 500 30 $PX $PY TloRurmistrz.jpg
+game_stop
 note "passed"
