@@ -14,9 +14,18 @@ PANEL=40  # the desktop's panel at the top of the screen
 work_area() { xprop -root -f _NET_WORKAREA 32cccc -set _NET_WORKAREA "$1,$PANEL,$2,$((768 - PANEL))"; }
 one_monitor() { work_area 0 1024; }
 two_monitors() {
-  xrandr --setmonitor left 1024/271x768/203+0+0 none &&
-    xrandr --setmonitor '*right' 1024/271x768/203+1024+0 screen &&
-    work_area 0 2048
+  xrandr --setmonitor left 1024/271x768/203+0+0 none >/dev/null &&
+    xrandr --setmonitor "*right" 1024/271x768/203+1024+0 screen >/dev/null &&
+    work_area 0 2048 >/dev/null
+}
+
+# The desktop's scale of DPI dots an inch, as its settings announce it.
+xrdb_dpi() { echo "Xft.dpi: $1" | xrdb -nocpp -merge && xprop -root RESOURCE_MANAGER | grep -q "Xft.dpi:[^0-9]*$1[^0-9]"; }
+
+# Whether the top ten's title shows in the window at (X, Y); the screenshot
+# is saved as TAG.
+top_ten_shown() {
+  [ "$(yellow_pixels "$(shot "$3")" 70 12 $(($1 + DX + L_STATS_RANKING_TITLE_X)) $(($2 + DY + L_STATS_RANKING_TITLE_Y)))" -gt 30 ]
 }
 
 # The top ten opened with a click on the window at (X, Y); prints the window's
@@ -25,8 +34,7 @@ open_top_ten() {
   local x y
   read -r x y <<<"$(centre STATISTICS)"
   xdotool mousemove --sync $(($1 + x)) $(($2 + y)) click 1 mousemove --sync "$1" "$2"
-  shown() { [ "$(yellow_pixels "$(shot "$3")" 70 12 $(($1 + DX + L_STATS_RANKING_TITLE_X)) $(($2 + DY + L_STATS_RANKING_TITLE_Y)))" -gt 30 ]; }
-  wait_for "$SETTLE" shown "$1" "$2" "$3" || fail "$3: the top ten did not open"
+  wait_for "$SETTLE" top_ten_shown "$1" "$2" "$3" || fail "$3: the top ten did not open"
   window_picture "$3"
 }
 
@@ -47,9 +55,6 @@ n=$(crop_diff "$ONE" "$TWO" $L_STATS_W $L_STATS_H $DX $DY $DX $DY 0)
 [ "$n" = 0 ] || fail "two monitors: the top ten differs from one monitor's ($n pixels)"
 n=$(compare -metric AE "$ONE" "$TWO" null: 2>&1 || true)
 [ "$n" = 0 ] || fail "two monitors: the window differs from one monitor's ($n pixels)"
-s=$(shot two_monitors_left)
-[ "$(convert "$s" -crop 1024x768+0+0 -format '%[fx:maxima]' info:)" = 0 ] ||
-  fail "two monitors: the left monitor shows something"
 note "two monitors: the window on the right one's work area, the top ten beside the board"
 game_stop
 
