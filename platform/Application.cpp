@@ -37,6 +37,13 @@ void SwitchOffQtScaling() {
   qunsetenv("QT_SCREEN_SCALE_FACTORS");
 }
 
+// On X11 with several monitors Qt counts a monitor's whole area as available,
+// under the desktop's panels; the desktop's work area is what the window is
+// to cover at start-up.
+void HonourWorkArea() {
+  qputenv("QT_RELY_ON_NET_WORKAREA_ATOM", "1");
+}
+
 // The window's icon, as its pictures are drawn. Qt asks a window's icon for
 // each size times the zoom, and would stretch a picture for each of them every
 // time a window is made; a desktop shows window icons in its own pixels, so
@@ -81,6 +88,7 @@ class PicturesIcon : public QIconEngine {
 void TApplication::Initialize(int zoom) {
   if (Initialized()) return;
   SwitchOffQtScaling();
+  HonourWorkArea();
   static int argc = 1;
   // Also the windows' class (WM_CLASS), which the desktop entry names as its
   // StartupWMClass so that docks join the window to the menu entry.

@@ -5,7 +5,7 @@ set -euo pipefail
 
 build=(g++ cmake make pkg-config qt6-base-dev qt6-qpa-plugins libjpeg62-turbo-dev libpng-dev
        libsdl2-dev libxcb1-dev libxcb-randr0-dev fonts-liberation2 qt6-wayland)
-tests=(libgtest-dev xvfb xdotool imagemagick x11-utils openbox clang libclang-rt-14-dev libx11-dev libxi-dev
+tests=(libgtest-dev xvfb xdotool imagemagick x11-utils x11-xserver-utils openbox clang libclang-rt-14-dev libx11-dev libxi-dev
        fonts-comic-neue dpkg-dev appstream desktop-file-utils lintian mandoc
        sway weston grim jq)
 

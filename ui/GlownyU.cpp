@@ -235,17 +235,19 @@ void TFGlowny::PlacePanel(bool clamp) {
   PTlo.SetTop(top);
 }
 
-// A change of layout in a level keeps the gauge and the score as they stand.
+// A change of layout in a level keeps the gauge and the score as they stand;
+// before the first game the gauge is the background's, as drawn.
 void TFGlowny::SwitchLayout(bool compact) {
   const bool redraw = laidOut_;
+  const bool keepGauge = redraw && PWynik.Visible();
   TBitmap gauge;
-  if (redraw) TakeGauge(gauge);
+  if (keepGauge) TakeGauge(gauge);
   const int shiftWas = LayoutShiftX;
   compact_ = compact;
   PlaceControls(compact);
   if (!redraw) return;
   DrawMainBackground();
-  PutGauge(gauge);
+  if (keepGauge) PutGauge(gauge);
   PWynik.SetLeft(PWynik.Left() + shiftWas - LayoutShiftX);
 }
 

@@ -124,3 +124,82 @@ expect_picture() {
   [ "$n" -le $((total / 100)) ] || fail "$what: $n of $total pixels differ from $6"
   note "$what shows $6 ($n of $total pixels off)"
 }
+
+# The zoomed screens: ZOOM screen pixels a game pixel, FULL_W x FULL_H the
+# window in game pixels, its corner at the screen's.
+ZOOM=${ZOOM:-1}
+
+# The places for a window of FULL_W x FULL_H game pixels that covers the work
+# area: the layout (compact exactly at its width), the panel's corner PX, PY,
+# its size PW x PH and picture shift SHX, SHY, the top ten's corner DX, DY and
+# the help's HX, HY.
+layout() {
+  if [ "$FULL_W" = "$L_COMPACT_W" ]; then
+    LAYOUT_COMPACT=1 PX=0 PY=$(((FULL_H - L_COMPACT_H) / 2 + L_COMPACT_EXTRA_TOP))
+    SHX=$L_COMPACT_SHIFT_X SHY=$L_COMPACT_SHIFT_Y PW=$L_COMPACT_W PH=$L_COMPACT_H
+  else
+    LAYOUT_COMPACT="" PX=$(panel_x_on "$FULL_W") PY=$(panel_y_on "$FULL_H")
+    SHX=0 SHY=0 PW=$L_FULL_W PH=$L_FULL_H
+  fi
+  DX=$((PX + L_DIALOG_LEFT)) DY=$((PY + L_DIALOG_TOP))
+  HX=$(((FULL_W - L_HELP_W) / 2)) HY=$(((FULL_H - L_HELP_H) / 2))
+}
+
+# Pixels of an image of (w*k) x (h*k) that differ from its k x k blocks' samples.
+blocky_diff() {
+  local image=$1 w=$2 h=$3 up
+  up=$(mktemp --suffix=.png)
+  convert "$image" -sample "${w}x$h" -sample "$((w * ZOOM))x$((h * ZOOM))" "$up"
+  compare -metric AE "$image" "$up" null: 2>&1 || true
+  rm -f "$up"
+}
+
+# Samples a screenshot of whole k x k blocks down to w x h game pixels; fails
+# when any screen pixel differs from its block's sample (a smoothed picture).
+sample_blocks() {
+  local big=$1 sampled=$2 w=$3 h=$4
+  [ "$(convert "$big" \( +clone -sample "${w}x$h" -write "$sampled" \
+    -sample "$((w * ZOOM))x$((h * ZOOM))" \) -compose difference -composite \
+    -format '%[fx:maxima]' info:)" = 0 ]
+}
+
+
+# The window's place and size on the screen: x y width height.
+window_geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+    /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }'
+}
+
+# A screenshot (saved as TAG) of the game's window alone, sampled down by ZOOM
+# to game pixels; prints the picture's path, or fails when the window is not
+# whole ZOOM x ZOOM blocks.
+window_picture() {
+  local x y w h s picture
+  read -r x y w h <<<"$(window_geometry "$GAME_WID")"
+  s=$(shot "$1")
+  picture="$ARTIFACTS/${GAME_TEST}_$1_window.png"
+  convert "$s" -crop "${w}x$h+$x+$y" +repage "$picture"
+  sample_blocks "$picture" "$picture" $((w / ZOOM)) $((h / ZOOM)) || return 1
+  echo "$picture"
+}
+
+# Pixels of the game's window, in game pixels, that differ from the picture
+# REF; a message instead when it is no picture of whole blocks or of REF's size.
+window_diff() {
+  local picture
+  picture=$(window_picture "$2") || { echo "not whole $ZOOM x $ZOOM blocks"; return 0; }
+  compare -metric AE "$1" "$picture" null: 2>&1 || true
+}
+
+# Polls until the command prints 0 or the seconds run out; prints its last
+# answer and fails then.
+wait_zero() {
+  local deadline=$((SECONDS + $1)) out
+  shift
+  while :; do
+    out=$("$@")
+    [ "$out" = 0 ] && echo 0 && return 0
+    [ "$SECONDS" -lt "$deadline" ] || { echo "$out" && return 1; }
+    sleep 0.3
+  done
+}

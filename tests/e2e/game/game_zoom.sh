@@ -7,7 +7,7 @@
 # window's icon property is the same too. On the large screens every click
 # lands on the last screen pixel of its game pixel, the top ten is dragged by
 # screen pixels that are no multiple of k, and a nickname is typed. Last,
-# --scale overrides the choice, and a desktop scale of 150 % changes nothing.
+# --scale overrides the choice (the desktop's own scale: game_screens.sh).
 GAME_TEST=zoom
 source "$(dirname "$0")/game_lib.sh"
 
@@ -37,18 +37,6 @@ sx() { echo $((ZOOM * $1 + ZOOM - 1)); }
 tap() { xdotool mousemove --sync "$(sx "$1")" "$(sx "$2")" click 1; sleep 0.5; park; }
 # Away from every hint and button, so no tool tip joins a screenshot.
 park() { xdotool mousemove --sync "$(sx 2)" "$(sx 2)"; sleep 0.2; }
-
-layout() {
-  if [ "$FULL_W" = "$L_COMPACT_W" ]; then
-    LAYOUT_COMPACT=1 PX=0 PY=$(((FULL_H - L_COMPACT_H) / 2 + L_COMPACT_EXTRA_TOP))
-    SHX=$L_COMPACT_SHIFT_X SHY=$L_COMPACT_SHIFT_Y PW=$L_COMPACT_W PH=$L_COMPACT_H
-  else
-    LAYOUT_COMPACT="" PX=$(panel_x_on "$FULL_W") PY=$(panel_y_on "$FULL_H")
-    SHX=0 SHY=0 PW=$L_FULL_W PH=$L_FULL_H
-  fi
-  DX=$((PX + L_DIALOG_LEFT)) DY=$((PY + L_DIALOG_TOP))
-  HX=$(((FULL_W - L_HELP_W) / 2)) HY=$(((FULL_H - L_HELP_H) / 2))
-}
 
 # One session: W H TAG. Screenshots go to $ARTIFACTS/zoom_TAG_<step>.png.
 session() {
@@ -137,24 +125,6 @@ nickname() {
   note "nickname typed and written"
 }
 
-# Pixels of an image of (w*k) x (h*k) that differ from its k x k blocks' samples.
-blocky_diff() {
-  local image=$1 w=$2 h=$3 up
-  up=$(mktemp --suffix=.png)
-  convert "$image" -sample "${w}x$h" -sample "$((w * ZOOM))x$((h * ZOOM))" "$up"
-  compare -metric AE "$image" "$up" null: 2>&1 || true
-  rm -f "$up"
-}
-
-# Samples a screenshot of whole k x k blocks down to w x h game pixels; fails
-# when any screen pixel differs from its block's sample (a smoothed picture).
-sample_blocks() {
-  local big=$1 sampled=$2 w=$3 h=$4
-  [ "$(convert "$big" \( +clone -sample "${w}x$h" -write "$sampled" \
-    -sample "$((w * ZOOM))x$((h * ZOOM))" \) -compose difference -composite \
-    -format '%[fx:maxima]' info:)" = 0 ]
-}
-
 # The countdown gauge fills with the time since the new game, which differs
 # between two sessions: it is blacked out in both pictures.
 mask_gauge() {
@@ -209,14 +179,4 @@ GAME_ARGS="--scale 2" game_start 3840 2160 wm
 expect_zoom_2 "--scale 2" scale_2
 game_stop
 
-# A desktop at 150 % (the X resource Xft.dpi 144) changes nothing: the zoom is
-# still the largest at which the game fits, 3.
-GAME_X_SETUP="xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER Xft.dpi:144" \
-  game_start 3840 2160 wm
-ZOOM=3 FULL_W=1280 FULL_H=720
-layout
-s=$(shot dpi_144)
-sample_blocks "$s" "$ARTIFACTS/zoom_dpi_144_sampled.png" "$FULL_W" "$FULL_H" || fail "Xft.dpi 144: not whole blocks of 3"
-expect_picture "Xft.dpi 144: title bar" "$ARTIFACTS/zoom_dpi_144_sampled.png" 500 30 $PX $PY TloRurmistrz.jpg
-game_stop
 note "passed"
