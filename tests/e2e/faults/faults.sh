@@ -511,6 +511,32 @@ scenario_held_lock() {
   end_by_close_label
 }
 
+# A start directory deeper than the system's path limit (4096): the game
+# starts there without a message, makes both files, and its close request
+# writes the settings.
+readonly DEEP_NAME=$(printf 'd%.0s' $(seq 1 200))
+in_deep_directory() {  # command...: runs it in the deep directory
+  (cd "$WORK" && for _ in $(seq 1 25); do cd "$DEEP_NAME"; done && "$@")
+}
+scenario_deep_directory() {
+  (cd "$WORK" && for _ in $(seq 1 25); do mkdir "$DEEP_NAME" && cd "$DEEP_NAME"; done)
+  in_deep_directory sh -c 'printf "0\n2\n" >Start.ini'
+  in_deep_directory sh -c '[ ${#PWD} -gt 4096 ]' || fail "the directory is not deep enough"
+  (in_deep_directory exec env -u QT_QPA_PLATFORM SDL_AUDIODRIVER=dummy "$GAME_BIN" \
+    >>"$WORK/game.log" 2>&1) &
+  GAME_PID=$!
+  wait_for 20 game_windows || fail "no window of the game appeared"
+  sleep 1
+  expect_no_message_box 1
+  expect_main_window
+  close_request
+  expect_close_ends_game
+  [ "$(in_deep_directory stat -c %s Players.dat)" = 200 ] || fail "the top ten was not written"
+  [ "$(in_deep_directory cat Start.ini)" = "$(printf '0\r\n2\r\n')" ] ||
+    fail "the settings were not written"
+  rm -rf "${WORK:?}/$DEEP_NAME"
+}
+
 # Games killed at random moments of their start-up saves, then one restart:
 # the temporaries the killed saves left are gone, and nothing else.
 scenario_killed_saves() {
@@ -567,6 +593,7 @@ case $SCENARIO in
   linked-files) scenario_linked_files ;;
   special-files) scenario_special_files ;;
   held-lock) scenario_held_lock ;;
+  deep-directory) scenario_deep_directory ;;
   *) fail "no such scenario" ;;
 esac
 echo "PASS [$SCENARIO]"
