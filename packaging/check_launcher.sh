@@ -74,7 +74,7 @@ rm -f -- "$scratch/report-link"
 
 # Started by a relative path, from the launcher's own directory or above it:
 # the launcher finds the game before it enters the data directory.
-relative() {  # name start-dir command...
+started_relative() {  # name start-dir command...
   local name=$1 start=$2
   shift 2
   local report="$scratch/report-$name"
@@ -85,11 +85,11 @@ relative() {  # name start-dir command...
     fail "$name: game not started in the data directory"
   [ "$(sed -n 2p "$report" 2>/dev/null)" = "--seed 7" ] || fail "$name: the command line was lost"
 }
-relative dot-slash "$prefix/bin" ./rurmistrz
-relative sh "$prefix/bin" sh rurmistrz
-relative subdirectory "$prefix" bin/rurmistrz
-relative link "$scratch" links/rurmistrz
-RELATIVE_PATH=".:$PATH" relative path-dot "$prefix/bin" rurmistrz
+started_relative dot-slash "$prefix/bin" ./rurmistrz
+started_relative sh "$prefix/bin" sh rurmistrz
+started_relative subdirectory "$prefix" bin/rurmistrz
+started_relative link "$scratch" links/rurmistrz
+RELATIVE_PATH=".:$PATH" started_relative path-dot "$prefix/bin" rurmistrz
 
 # A launcher whose game is gone says so, rather than the shell's bare 127.
 mkdir -p -- "$scratch/lone/bin"

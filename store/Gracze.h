@@ -27,12 +27,13 @@ constexpr const char* PlayersFileName = "Players.dat";
 
 // Reads "Players.dat", or uses the built-in list and writes it when the file is
 // missing (when another process holds the file's lock, the list is written by
-// the first SaveNicknameEntry instead). At most ten records are kept; a list of fewer is made up to
-// ten with empty entries (length 0, score 0), so afterwards PlayerCount is 10 and the list has its
-// ten entries and the spare slot even when this raises (EInOutError: the system's error, or "Read
-// beyond end of file" for a short last record; a damaged file is not rewritten). The list keeps the
-// file's order. Removes what saves killed before they were done left behind (see
-// RemoveStaleTemporaries).
+// the first SaveNicknameEntry instead). At most ten records are kept; a list of
+// fewer is made up to ten with empty entries (length 0, score 0), so afterwards
+// PlayerCount is 10 and the list has its ten entries and the spare slot even
+// when this raises (EInOutError: the system's error, or "Read beyond end of
+// file" for a short last record; a damaged file is not rewritten). The list
+// keeps the file's order. Removes what saves killed before they were done left
+// behind (see RemoveStaleTemporaries).
 void LoadPlayers();
 // Reads the file again when it is not the one last read or written here (a
 // copy of the game running in the same directory has saved into it); a file

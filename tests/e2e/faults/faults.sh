@@ -436,7 +436,8 @@ scenario_linked_files() {
   [ "$(readlink "$dir/Start.ini")" = "$shared/Start.ini" ] || fail "Start.ini is no longer the link"
   [ "$(record_name "$shared/Players.dat" 10)" = Zosia ] || fail "the shared top ten did not get the name"
   [ "$(cat "$shared/Start.ini")" = "$(printf '1\r\n0\r\n')" ] || fail "the shared settings were not written"
-  [ -e "$shared/Players.dat.lock" ] && [ ! -e "$dir/Players.dat.lock" ] || fail "the lock is not beside the shared file"
+  [ -e "$shared/Players.dat.lock" ] || fail "the lock is not beside the shared file"
+  [ ! -e "$dir/Players.dat.lock" ] || fail "a lock was made beside the link"
   no_leftovers "$dir"
   no_leftovers "$shared"
 }
@@ -514,13 +515,16 @@ scenario_held_lock() {
 # A start directory deeper than the system's path limit (4096): the game
 # starts there without a message, makes both files, and its close request
 # writes the settings.
-readonly DEEP_NAME=$(printf 'd%.0s' $(seq 1 200))
+DEEP_NAME=$(head -c 200 /dev/zero | tr '\0' d)
+readonly DEEP_NAME
 in_deep_directory() {  # command...: runs it in the deep directory
-  (cd "$WORK" && for _ in $(seq 1 25); do cd "$DEEP_NAME"; done && "$@")
+  (cd "$WORK" && for _ in $(seq 1 25); do cd "$DEEP_NAME" || exit 1; done && "$@")
 }
 scenario_deep_directory() {
-  (cd "$WORK" && for _ in $(seq 1 25); do mkdir "$DEEP_NAME" && cd "$DEEP_NAME"; done)
+  (cd "$WORK" && for _ in $(seq 1 25); do mkdir "$DEEP_NAME" && cd "$DEEP_NAME" || exit 1; done) ||
+    fail "the deep directory could not be made"
   in_deep_directory sh -c 'printf "0\n2\n" >Start.ini'
+  # shellcheck disable=SC2016  # $PWD is the deep directory's, inside the shell
   in_deep_directory sh -c '[ ${#PWD} -gt 4096 ]' || fail "the directory is not deep enough"
   (in_deep_directory exec env -u QT_QPA_PLATFORM SDL_AUDIODRIVER=dummy "$GAME_BIN" \
     >>"$WORK/game.log" 2>&1) &
