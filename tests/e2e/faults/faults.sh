@@ -544,7 +544,7 @@ scenario_deep_directory() {
 # Games killed at random moments of their start-up saves, then one restart:
 # the temporaries the killed saves left are gone, and nothing else.
 scenario_killed_saves() {
-  local dir i left decoy live
+  local dir i left decoy live whole=0
   dir=$(new_dir game)
   for i in $(seq 1 30); do
     rm -f "$dir/Players.dat" "$dir/Start.ini"
@@ -553,9 +553,15 @@ scenario_killed_saves() {
     sleep "0.$((RANDOM % 10))$((RANDOM % 10))"
     kill -9 $! 2>/dev/null || true
     wait $! 2>/dev/null || true
+    # Each file is there whole or not at all.
+    [ ! -e "$dir/Players.dat" ] || [ "$(stat -c %s "$dir/Players.dat")" = 200 ] ||
+      fail "a torn Players.dat after kill $i"
+    [ ! -e "$dir/Start.ini" ] || [ "$(cat "$dir/Start.ini")" = "$(printf '1\r\n1\r\n')" ] ||
+      fail "a torn Start.ini after kill $i"
+    [ -e "$dir/Players.dat" ] && whole=$((whole + 1))
   done
   left=$(find "$dir" -name '*.tmp' | grep -c . || true)
-  note "$left temporaries left by 30 kills"
+  note "$left temporaries left by 30 kills; $whole kills came after the top ten was written"
   # What killed saves leave, in case the kills above hit none; and what looks
   # like it but must stay: a running process's, and another name.
   sleep 0.1 &
