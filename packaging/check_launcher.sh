@@ -72,6 +72,36 @@ rm -f -- "$scratch/report-link"
 [ "$(sed -n 1p "$scratch/report-link" 2>/dev/null)" = "$home/.local/share/rurmistrz" ] ||
   fail "link: game not started in the data directory"
 
+# Started by a relative path, from the launcher's own directory or above it:
+# the launcher finds the game before it enters the data directory.
+started_relative() {  # name start-dir command...
+  local name=$1 start=$2
+  shift 2
+  local report="$scratch/report-$name"
+  rm -f -- "$report"
+  (cd "$start" && env -i PATH="${RELATIVE_PATH:-$PATH}" STUB_REPORT="$report" HOME="$home" \
+    "$@" --seed 7) || fail "$name: exit status $?"
+  [ "$(sed -n 1p "$report" 2>/dev/null)" = "$home/.local/share/rurmistrz" ] ||
+    fail "$name: game not started in the data directory"
+  [ "$(sed -n 2p "$report" 2>/dev/null)" = "--seed 7" ] || fail "$name: the command line was lost"
+}
+started_relative dot-slash "$prefix/bin" ./rurmistrz
+started_relative sh "$prefix/bin" sh rurmistrz
+started_relative subdirectory "$prefix" bin/rurmistrz
+started_relative link "$scratch" links/rurmistrz
+RELATIVE_PATH=".:$PATH" started_relative path-dot "$prefix/bin" rurmistrz
+
+# A launcher whose game is gone says so, rather than the shell's bare 127.
+mkdir -p -- "$scratch/lone/bin"
+cp -- "$prefix/bin/rurmistrz" "$scratch/lone/bin/"
+lone_err=$( (cd "$scratch/lone/bin" && env -i PATH="$PATH" HOME="$home" ./rurmistrz) 2>&1)
+lone_rc=$?
+[ $lone_rc -eq 1 ] || fail "lone: exit status $lone_rc"
+case $lone_err in
+  *"rurmistrz: the game is missing: $scratch/lone/"*) ;;
+  *) fail "lone: no reason on stderr: $lone_err" ;;
+esac
+
 run nohome "" 2>/dev/null
 blocked="$scratch/blocked"
 mkdir -p -- "$blocked" && : >"$blocked/rurmistrz"

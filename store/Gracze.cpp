@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <optional>
 
 #include "runtime/Runtime.h"
 #include "store/Plik.h"
@@ -113,12 +114,19 @@ bool TakeList(const TFileHead& file) {
 }
 
 // The built-in list, written at once. Under the lock, so that a file another
-// copy has saved since this one found none is read instead of replaced.
+// copy has saved since this one found none is read instead of replaced. A lock
+// held elsewhere does not hold up the start: the list stays in memory and is
+// written with the first nickname entered.
 void UseBuiltInList() {
   PlayerCount = kTopTen;
   MakeDefaultPlayers();
   UpdateQualifyingScore();
-  TFileLock lock(PlayersPath());
+  std::optional<TFileLock> lock;
+  try {
+    lock.emplace(PlayersPath());
+  } catch (const ELockBusy&) {
+    return;
+  }
   TFileHead file = ReadFileHead(PlayersPath(), kTopTen * kRecordSize);
   if (!file.Exists) return SavePlayers();
   if (!TakeList(file)) throw EInOutError("Read beyond end of file");

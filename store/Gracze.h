@@ -26,13 +26,14 @@ extern std::int32_t QualifyingScore;
 constexpr const char* PlayersFileName = "Players.dat";
 
 // Reads "Players.dat", or uses the built-in list and writes it when the file is
-// missing. At most ten records are kept; a list of fewer is made up to ten with
-// empty entries (length 0, score 0), so afterwards PlayerCount is 10 and the
-// list has its ten entries and the spare slot even when this raises
-// (EInOutError: the system's error, or "Read beyond end of file" for a short
-// last record; a damaged file is not rewritten). The list keeps the file's
-// order. Removes what saves killed before they were done left behind (see
-// RemoveStaleTemporaries).
+// missing (when another process holds the file's lock, the list is written by
+// the first SaveNicknameEntry instead). At most ten records are kept; a list of
+// fewer is made up to ten with empty entries (length 0, score 0), so afterwards
+// PlayerCount is 10 and the list has its ten entries and the spare slot even
+// when this raises (EInOutError: the system's error, or "Read beyond end of
+// file" for a short last record; a damaged file is not rewritten). The list
+// keeps the file's order. Removes what saves killed before they were done left
+// behind (see RemoveStaleTemporaries).
 void LoadPlayers();
 // Reads the file again when it is not the one last read or written here (a
 // copy of the game running in the same directory has saved into it); a file
@@ -55,7 +56,7 @@ void InsertPlayer(const std::string& name, std::int32_t score);
 // nickname is inserted and the file replaced. A file that exists but cannot be
 // read raises its error and is left alone. On any failure the list in memory
 // is as before, so a retry enters the nickname once. Raises what SavePlayers
-// raises.
+// raises, and ELockBusy when another process holds the lock.
 void SaveNicknameEntry(const std::string& name, std::int32_t score);
 void UpdateQualifyingScore();
 void MakeDefaultPlayers();

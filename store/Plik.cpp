@@ -11,54 +11,42 @@
 #include <climits>
 #include <cstring>
 #include <optional>
+#include <thread>
 
 #include "runtime/Runtime.h"
+#include "store/Sciezka.h"
 
 TSaveStep FailingSaveStep = ssNone;
 
 namespace {
 
-class TFileDescriptor {
- public:
-  explicit TFileDescriptor(int fd) : fd_(fd) {}
-  TFileDescriptor(const TFileDescriptor&) = delete;
-  TFileDescriptor& operator=(const TFileDescriptor&) = delete;
-  ~TFileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int Get() const { return fd_; }
-  bool Valid() const { return fd_ >= 0; }
-  // Closes now so that the caller can check the result; a failed close still
-  // releases the descriptor.
-  int Close() {
-    int result = ::close(fd_);
-    fd_ = -1;
-    return result;
-  }
-
- private:
-  int fd_;
-};
-
 // Removes the new file on every way out except a completed rename.
 class TTemporaryFile {
  public:
-  explicit TTemporaryFile(std::string name) : name_(std::move(name)) {}
+  TTemporaryFile(int directory, std::string name) : directory_(directory), name_(std::move(name)) {}
   TTemporaryFile(const TTemporaryFile&) = delete;
   TTemporaryFile& operator=(const TTemporaryFile&) = delete;
   ~TTemporaryFile() {
-    if (!kept_) ::unlink(name_.c_str());
+    if (!kept_) ::unlinkat(directory_, name_.c_str(), 0);
   }
   const std::string& Name() const { return name_; }
   void Keep() { kept_ = true; }
 
  private:
+  int directory_;
   std::string name_;
   bool kept_ = false;
 };
 
+// What a message says when a FIFO, a device or a socket stands as a data file.
+constexpr const char* kNotRegularFile = "Not a regular file";
+
+[[noreturn]] void RaiseFileError(const char* what, const std::string& path, const char* reason) {
+  throw EInOutError(std::string(what) + " \"" + QuotedText(path) + "\". " + reason);
+}
+
 [[noreturn]] void RaiseFileError(const char* what, const std::string& path, int error) {
-  throw EInOutError(std::string(what) + " \"" + QuotedText(path) + "\". " + std::strerror(error));
+  RaiseFileError(what, path, std::strerror(error));
 }
 
 bool InjectedFailure(TSaveStep step, int error) {
@@ -69,16 +57,20 @@ bool InjectedFailure(TSaveStep step, int error) {
 
 constexpr int kAttempts = 100;
 constexpr const char* kTemporarySuffix = ".tmp";
+constexpr const char* kLockSuffix = ".lock";
+constexpr auto kLockRetryPause = std::chrono::milliseconds(10);
 
-std::string TemporaryName(const std::string& path, int attempt) {
-  return path + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) + kTemporarySuffix;
+std::string TemporaryName(const std::string& name, int attempt) {
+  return name + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) + kTemporarySuffix;
 }
 
-TFileDescriptor CreateExclusive(const std::string& path, std::string& name) {
+TFileDescriptor CreateExclusive(const TFilePlace& place, const std::string& path,
+                                std::string& name) {
   int error = EEXIST;
   for (int attempt = 0; attempt < kAttempts && error == EEXIST; ++attempt) {
-    name = TemporaryName(path, attempt);
-    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    name = TemporaryName(place.Name, attempt);
+    const int fd = ::openat(place.Directory.Get(), name.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) return TFileDescriptor(fd);
     error = errno;
   }
@@ -102,18 +94,6 @@ bool WriteAll(int fd, const std::string& bytes) {
     done += static_cast<std::size_t>(written);
   }
   return !InjectedFailure(ssWrite, ENOSPC);
-}
-
-std::string DirectoryOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string BaseNameOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // A decimal number as the game writes one: digits, no leading zero, at most
@@ -153,9 +133,13 @@ bool ProcessGone(pid_t pid) {
   return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
+// A directory read entry by entry through a descriptor of its own.
 class TDirectory {
  public:
-  explicit TDirectory(const std::string& path) : dir_(::opendir(path.c_str())) {}
+  explicit TDirectory(const TFilePlace& place) {
+    const int fd = ::openat(place.Directory.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0 && !(dir_ = ::fdopendir(fd))) ::close(fd);
+  }
   TDirectory(const TDirectory&) = delete;
   TDirectory& operator=(const TDirectory&) = delete;
   ~TDirectory() {
@@ -164,7 +148,7 @@ class TDirectory {
   DIR* Get() const { return dir_; }
 
  private:
-  DIR* dir_;
+  DIR* dir_ = nullptr;
 };
 
 TFileStamp StampFromStatus(const struct stat& status) {
@@ -178,43 +162,179 @@ TFileStamp StampFromStatus(const struct stat& status) {
   return stamp;
 }
 
-// The old file's permission bits, for its replacement; nullopt when there is
-// no old file to take them from.
-std::optional<mode_t> PermissionsOf(const std::string& path) {
+// The status of what stands at the place, or the errno of why it cannot be had.
+int StatusAt(const TFilePlace& place, struct stat& status) {
+  if (place.Error != 0) return place.Error;
+  if (::fstatat(place.Directory.Get(), place.Name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+    return errno;
+  return 0;
+}
+
+// Nothing stands at the place: a missing file. A link that leads nowhere is
+// no missing file: its target is somebody's, and it is never made here.
+bool Missing(const TFilePlace& place, int error) {
+  return error == ENOENT && place.LinksFollowed == 0;
+}
+
+// Only a regular file is a data file: a directory, a FIFO or a device standing
+// in its place is reported and never read or replaced.
+void RefuseSpecialFile(const char* what, const std::string& path, const struct stat& status) {
+  if (S_ISDIR(status.st_mode)) RaiseFileError(what, path, EISDIR);
+  if (!S_ISREG(status.st_mode)) RaiseFileError(what, path, kNotRegularFile);
+}
+
+// The file at the place, open for reading; an invalid descriptor when there is
+// none. O_NONBLOCK keeps a FIFO put in its place after the look from hanging
+// the open.
+TFileDescriptor OpenToRead(const TFilePlace& place, const std::string& path) {
   struct stat status {};
-  if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return {};
-  return status.st_mode & 07777;
+  const int error = StatusAt(place, status);
+  if (Missing(place, error)) return TFileDescriptor();
+  if (error != 0) RaiseFileError("Cannot open file", path, error);
+  RefuseSpecialFile("Cannot open file", path, status);
+  TFileDescriptor file(::openat(place.Directory.Get(), place.Name.c_str(),
+                                O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+  if (!file.Valid() && !Missing(place, errno)) RaiseFileError("Cannot open file", path, errno);
+  return file;
+}
+
+// The file a save replaces; nullopt when there is none.
+std::optional<struct stat> FileToReplace(const TFilePlace& place, const std::string& path) {
+  if (place.Error != 0) RaiseFileError("Cannot create file", path, place.Error);
+  struct stat status {};
+  const int error = StatusAt(place, status);
+  if (Missing(place, error)) return {};
+  if (error != 0) RaiseFileError("Cannot create file", path, error);
+  RefuseSpecialFile("Cannot create file", path, status);
+  return status;
+}
+
+// The new file takes the old one's owner, group and permission bits. Only
+// root may give a file away: any other user keeps the group when he belongs to
+// it, and the file is his own, as every file he makes.
+void TakeOwnerAndMode(int fd, const struct stat& old, const std::string& path) {
+  struct stat made {};
+  if (::fstat(fd, &made) == 0 && (made.st_uid != old.st_uid || made.st_gid != old.st_gid)) {
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, -1, old.st_gid) != 0) {
+      // the new file stays its maker's
+    }
+  }
+  if (::fchmod(fd, old.st_mode & 07777) != 0) RaiseFileError("Cannot create file", path, errno);
+}
+
+// A file with more than one name is written into in place: a rename would
+// part its names, leaving the others with the old list.
+void RewriteInPlace(const TFilePlace& place, const std::string& path, const std::string& bytes) {
+  TFileDescriptor file(::openat(place.Directory.Get(), place.Name.c_str(),
+                                O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+  struct stat status {};
+  if (!file.Valid() || ::fstat(file.Get(), &status) != 0)
+    RaiseFileError("Cannot create file", path, errno);
+  RefuseSpecialFile("Cannot create file", path, status);
+  if (!WriteAll(file.Get(), bytes) ||
+      ::ftruncate(file.Get(), static_cast<off_t>(bytes.size())) != 0) {
+    RaiseFileError("Cannot write file", path, errno);
+  }
+  if (::fsync(file.Get()) != 0 || InjectedFailure(ssSync, EIO)) {
+    RaiseFileError("Cannot write file", path, errno);
+  }
+  if (file.Close() != 0 || InjectedFailure(ssClose, EIO)) {
+    RaiseFileError("Cannot write file", path, errno);
+  }
 }
 
 // Makes the rename itself survive a power loss. The new file is already in
 // place when this runs, so a failure here is not worth an error.
-void SyncDirectory(const std::string& path) {
-  TFileDescriptor dir(::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+void SyncDirectory(const TFilePlace& place) {
+  TFileDescriptor dir(::openat(place.Directory.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.Valid()) ::fsync(dir.Get());
+}
+
+void RemoveStaleTemporariesAt(const TFilePlace& place) {
+  if (place.Error != 0) return;
+  TDirectory dir(place);
+  if (!dir.Get()) return;
+  while (const dirent* entry = ::readdir(dir.Get())) {
+    const std::optional<pid_t> writer = WriterOfTemporary(entry->d_name, place.Name);
+    if (!writer || !ProcessGone(*writer)) continue;
+    struct stat status {};
+    const int fd = ::dirfd(dir.Get());
+    if (::fstatat(fd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISREG(status.st_mode)) ::unlinkat(fd, entry->d_name, 0);
+  }
+}
+
+// The place of the regular file the links at `path` name; nullopt when they
+// lead nowhere or to no regular file, such as a device: nothing is ever made
+// beside that.
+std::optional<TFilePlace> LinkedFilePlaceOf(const std::string& path) {
+  TFilePlace place = FilePlaceOf(path);
+  struct stat status {};
+  if (place.LinksFollowed == 0 || StatusAt(place, status) != 0 || !S_ISREG(status.st_mode))
+    return {};
+  return place;
+}
+
+// Where the lock of a file lives: beside the file its links name, so that
+// copies of the game linked to one file exclude each other; beside the name
+// itself when they name no regular file, whose read then reports why.
+TFilePlace LockPlaceOf(const std::string& path) {
+  std::optional<TFilePlace> linked = LinkedFilePlaceOf(path);
+  TFilePlace place = linked ? std::move(*linked) : PlaceOf(path);
+  place.Name += kLockSuffix;
+  place.Shown += kLockSuffix;
+  return place;
+}
+
+// A lock file made by another user, or on a read-only file system, can still
+// be locked through a descriptor open for reading.
+TFileDescriptor OpenLockFile(const TFilePlace& place) {
+  if (place.Error != 0) RaiseFileError("Cannot create file", place.Shown, place.Error);
+  const int dir = place.Directory.Get();
+  TFileDescriptor fd(
+      ::openat(dir, place.Name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666));
+  if (fd.Valid()) return fd;
+  const int error = errno;
+  fd = TFileDescriptor(::openat(dir, place.Name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  if (!fd.Valid()) RaiseFileError("Cannot create file", place.Shown, error);
+  return fd;
+}
+
+// Tries for the lock until LockPatience has passed.
+void TakeLock(int fd, const std::string& shown) {
+  const auto deadline = std::chrono::steady_clock::now() + LockPatience;
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    if (error == EINTR) continue;
+    if (error != EWOULDBLOCK) RaiseFileError("Cannot lock file", shown, error);
+    if (std::chrono::steady_clock::now() >= deadline) {
+      throw ELockBusy("Cannot lock file \"" + QuotedText(shown) + "\". " + std::strerror(error));
+    }
+    std::this_thread::sleep_for(kLockRetryPause);
+  }
 }
 
 }  // namespace
 
 TFileStamp StampOf(const std::string& path) {
+  const TFilePlace place = FilePlaceOf(path);
   struct stat status {};
-  if (::stat(path.c_str(), &status) == 0) return StampFromStatus(status);
+  const int error = StatusAt(place, status);
+  if (error == 0) return StampFromStatus(status);
   TFileStamp stamp;
-  if (errno != ENOENT) stamp.Error = errno;
+  if (error != ENOENT) stamp.Error = error;
   return stamp;
 }
 
 TFileHead ReadFileHead(const std::string& path, std::size_t limit) {
   TFileHead head;
-  // O_NONBLOCK keeps a FIFO standing in for the file from hanging the open.
-  TFileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (!file.Valid()) {
-    if (errno == ENOENT) return head;
-    RaiseFileError("Cannot open file", path, errno);
-  }
+  const TFilePlace place = FilePlaceOf(path);
+  TFileDescriptor file = OpenToRead(place, path);
+  if (!file.Valid()) return head;
   head.Exists = true;
   struct stat status {};
   if (::fstat(file.Get(), &status) != 0) RaiseFileError("Cannot open file", path, errno);
-  if (S_ISDIR(status.st_mode)) RaiseFileError("Cannot open file", path, EISDIR);
+  RefuseSpecialFile("Cannot open file", path, status);
   head.Size = status.st_size;
   head.Stamp = StampFromStatus(status);
 
@@ -223,7 +343,6 @@ TFileHead ReadFileHead(const std::string& path, std::size_t limit) {
   while (got < limit) {
     ssize_t n = ::read(file.Get(), head.Bytes.data() + got, limit - got);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EAGAIN) break;
     if (n < 0) RaiseFileError("Cannot read file", path, errno);
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
@@ -233,14 +352,14 @@ TFileHead ReadFileHead(const std::string& path, std::size_t limit) {
 }
 
 void ReplaceFile(const std::string& path, const std::string& bytes) {
-  const std::optional<mode_t> permissions = PermissionsOf(path);
+  const TFilePlace place = FilePlaceOf(path);
+  const std::optional<struct stat> old = FileToReplace(place, path);
+  if (old && old->st_nlink > 1) return RewriteInPlace(place, path, bytes);
   std::string name;
-  TFileDescriptor file = CreateExclusive(path, name);
-  TTemporaryFile temporary(name);
+  TFileDescriptor file = CreateExclusive(place, path, name);
+  TTemporaryFile temporary(place.Directory.Get(), name);
 
-  if (permissions && ::fchmod(file.Get(), *permissions) != 0) {
-    RaiseFileError("Cannot create file", path, errno);
-  }
+  if (old) TakeOwnerAndMode(file.Get(), *old, path);
   if (!WriteAll(file.Get(), bytes)) RaiseFileError("Cannot write file", path, errno);
   if (::fsync(file.Get()) != 0 || InjectedFailure(ssSync, EIO)) {
     RaiseFileError("Cannot write file", path, errno);
@@ -248,46 +367,23 @@ void ReplaceFile(const std::string& path, const std::string& bytes) {
   if (file.Close() != 0 || InjectedFailure(ssClose, EIO)) {
     RaiseFileError("Cannot write file", path, errno);
   }
-  if (InjectedFailure(ssRename, EIO) || ::rename(temporary.Name().c_str(), path.c_str()) != 0) {
+  const int dir = place.Directory.Get();
+  if (InjectedFailure(ssRename, EIO) ||
+      ::renameat(dir, temporary.Name().c_str(), dir, place.Name.c_str()) != 0) {
     RaiseFileError("Cannot create file", path, errno);
   }
   temporary.Keep();
-  SyncDirectory(path);
+  SyncDirectory(place);
 }
 
 void RemoveStaleTemporaries(const std::string& path) {
-  const std::string directory = DirectoryOf(path);
-  const std::string name = BaseNameOf(path);
-  TDirectory dir(directory);
-  if (!dir.Get()) return;
-  while (const dirent* entry = ::readdir(dir.Get())) {
-    const std::optional<pid_t> writer = WriterOfTemporary(entry->d_name, name);
-    if (!writer || !ProcessGone(*writer)) continue;
-    struct stat status {};
-    const int fd = ::dirfd(dir.Get());
-    if (::fstatat(fd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (S_ISREG(status.st_mode)) ::unlinkat(fd, entry->d_name, 0);
-  }
+  RemoveStaleTemporariesAt(PlaceOf(path));
+  if (const std::optional<TFilePlace> linked = LinkedFilePlaceOf(path))
+    RemoveStaleTemporariesAt(*linked);
 }
 
-// A lock file made by another user, or on a read-only file system, can still
-// be locked through a descriptor open for reading.
 TFileLock::TFileLock(const std::string& path) {
-  const std::string lockPath = path + ".lock";
-  fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-  if (fd_ < 0) {
-    const int error = errno;
-    fd_ = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd_ < 0) RaiseFileError("Cannot create file", path, error);
-  }
-  while (::flock(fd_, LOCK_EX) != 0) {
-    if (errno == EINTR) continue;
-    const int error = errno;
-    ::close(fd_);
-    RaiseFileError("Cannot create file", path, error);
-  }
-}
-
-TFileLock::~TFileLock() {
-  ::close(fd_);  // releases the lock
+  const TFilePlace place = LockPlaceOf(path);
+  fd_ = OpenLockFile(place);
+  TakeLock(fd_.Get(), place.Shown);
 }

@@ -315,8 +315,10 @@ void TFGlowny::FormShow() {
   RunGuarded(LoadPlayers);
 }
 
+// A close request always ends the program: a failed save of the settings is
+// reported, and the close goes on (the top ten is not touched here).
 void TFGlowny::FormClose() {
-  SaveSettings();
+  RunGuarded(SaveSettings);
 }
 
 void TFGlowny::FormDestroy() {

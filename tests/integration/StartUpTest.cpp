@@ -1,6 +1,9 @@
 // The main window's start-up and the three ways the program ends: the close
 // request from the system, the close label, and the destroy event.
+#include <sys/stat.h>
+
 #include "GameWindows.h"
+#include "store/Plik.h"
 
 namespace {
 
@@ -106,16 +109,50 @@ TEST_F(StartUpTest, CloseRequestWritesTheSettingsAndEndsTheProgram) {
   EXPECT_EQ(ReadData("Start.ini"), "7\r\n-3\r\n");
 }
 
-TEST_F(StartUpTest, FailedSettingsWriteKeepsTheWindowOpen) {
-  Start();
-  std::filesystem::remove("Start.ini");
-  std::filesystem::create_directory("Start.ini");
-  std::filesystem::create_directory("Start.ini/keep");
-  RequestClose(*FGlowny);
-  Pump();
-  EXPECT_EQ(errors_.size(), 1u);
-  EXPECT_FALSE(Application.Terminated());
-  EXPECT_TRUE(FGlowny->Visible());
+// Whatever keeps the settings from being saved, the close request reports it
+// once and ends the program; the top ten is left as it was.
+TEST_F(StartUpTest, AFailedSettingsSaveIsReportedOnceAndTheCloseGoesOn) {
+  const struct {
+    const char* label;
+    std::function<void()> spoil;
+    std::string error;  // %s: the file's path
+  } cases[] = {
+      {"a directory",
+       [] {
+         std::filesystem::remove("Start.ini");
+         std::filesystem::create_directories("Start.ini/keep");
+       },
+       "Cannot open file \"%s\". Is a directory"},
+      {"a FIFO",
+       [] {
+         std::filesystem::remove("Start.ini");
+         ASSERT_EQ(::mkfifo("Start.ini", 0644), 0);
+       },
+       "Cannot open file \"%s\". Not a regular file"},
+      {"a full disk",
+       [this] {
+         WriteData("Start.ini", "1\n1\n");
+         FailingSaveStep = ssWrite;
+       },
+       "Cannot write file \"%s\". No space left on device"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    errors_.clear();
+    Start();
+    const std::string players = ReadData("Players.dat");
+    c.spoil();
+    RequestClose(*FGlowny);
+    Pump();
+    FailingSaveStep = ssNone;
+    std::string error = c.error;
+    error.replace(error.find("%s"), 2, DataFilePath("Start.ini"));
+    EXPECT_EQ(errors_, std::vector<std::string>{error});
+    EXPECT_TRUE(Application.Terminated());
+    EXPECT_EQ(ReadData("Players.dat"), players);
+    Application.DestroyForms();
+    std::filesystem::remove_all("Start.ini");
+  }
 }
 
 // The close label with no level in play ends the program at once, without the

@@ -60,13 +60,13 @@ scenario_settings_directory() {
   start_game "$dir"
   expect_message_box "Start.ini as a directory"
   expect_main_window
-  # The close request writes the settings: that fails, and the window stays.
+  expect_game_plays
+  # The close request writes the settings: that fails, is said once, and the
+  # game ends all the same.
   close_request
   expect_message_box "saving the settings into a directory"
-  game_running || fail "the game ended although its settings were not saved"
-  expect_main_window
-  expect_game_plays
-  end_by_close_label
+  expect_close_ends_game
+  [ -d "$dir/Start.ini" ] || fail "the directory was replaced"
   same_bytes "$dir/Players.dat" "$WORK/players.before" || fail "Players.dat changed"
   no_leftovers "$dir"
 }
@@ -193,8 +193,7 @@ scenario_start_directory_removed() {
   rm -rf "$dir"
   close_request
   expect_message_box "saving the settings into a removed directory"
-  game_running || fail "the game ended although its settings were not saved"
-  end_by_close_label
+  expect_close_ends_game
 }
 
 # The X server goes away: during the countdown, and under the game-over dialog.
@@ -286,14 +285,18 @@ scenario_two_copies() {
 }
 
 # The game run by a user whom the files' modes apply to (the tests run as
-# root, which no file mode keeps out).
+# root, which no file mode keeps out). The clone may lie in a directory that
+# user cannot enter, so the game is copied where he can.
 PLAYER_UID=65534
 start_game_as_player() {
-  local dir=$1
+  local dir=$1 game=$WORK/player-bin/rurmistrz
   chmod 711 "$WORK"
   mkdir -p "$WORK/player-home" && chown "$PLAYER_UID:$PLAYER_UID" "$WORK/player-home"
+  if [ ! -x "$game" ]; then
+    mkdir -p "$WORK/player-bin" && cp "$GAME_BIN" "$game" && chmod 755 "$WORK/player-bin" "$game"
+  fi
   (cd "$dir" && exec setpriv --reuid="$PLAYER_UID" --regid="$PLAYER_UID" --clear-groups \
-    env -u QT_QPA_PLATFORM SDL_AUDIODRIVER=dummy HOME="$WORK/player-home" "$GAME_BIN" \
+    env -u QT_QPA_PLATFORM SDL_AUDIODRIVER=dummy HOME="$WORK/player-home" "$game" \
     >>"$WORK/game.log" 2>&1) &
   GAME_PID=$!
   wait_for 20 game_windows || fail "no window of the game appeared"
@@ -351,35 +354,38 @@ scenario_players_unreadable() {
   end_by_close_label
 }
 
-# Settings that cannot be read: reported at start-up, and the close request
-# reports them again rather than write over them, so the window stays; once the
+# Settings that cannot be read: reported at start-up; the close request
+# reports them again rather than write over them, and ends the game. Once the
 # file can be read, Alt+F4 ends the game and leaves it as it was, since the
 # settings in use did not come from it.
 scenario_settings_unreadable() {
-  local dir
+  local dir readable
   dir=$(new_dir game)
   chown "$PLAYER_UID:$PLAYER_UID" "$dir"
   printf '0\r\n2\r\n' >"$dir/Start.ini"
   cp "$dir/Start.ini" "$WORK/settings.before"
   chown "$PLAYER_UID:$PLAYER_UID" "$dir/Start.ini"
-  chmod 000 "$dir/Start.ini"
-  start_game_as_player "$dir"
-  expect_message_box "settings that cannot be read"
-  expect_main_window
-  close_request
-  expect_message_box "saving over settings that cannot be read"
-  game_running || fail "the game ended although its settings were not saved"
-  same_bytes "$dir/Start.ini" "$WORK/settings.before" || fail "Start.ini changed"
-  chmod 600 "$dir/Start.ini"
-  close_request
-  wait_for 10 game_ended || fail "Alt+F4 did not end the game once the file could be read"
-  GAME_PID=""
-  same_bytes "$dir/Start.ini" "$WORK/settings.before" || fail "Start.ini was written over"
-  no_leftovers "$dir"
+  for readable in no yes; do
+    chmod 000 "$dir/Start.ini"
+    start_game_as_player "$dir"
+    expect_message_box "settings that cannot be read"
+    expect_main_window
+    if [ $readable = no ]; then
+      close_request
+      expect_message_box "saving over settings that cannot be read"
+    else
+      chmod 600 "$dir/Start.ini"
+      close_request
+    fi
+    expect_close_ends_game
+    same_bytes "$dir/Start.ini" "$WORK/settings.before" || fail "Start.ini was written over"
+    no_leftovers "$dir"
+  done
 }
 
-# A read-only start directory whose files are whole: the close request has
-# nothing to write, so Alt+F4 ends the game.
+# A read-only start directory (as an ordinary user). Files as the game writes
+# them: nothing to write, Alt+F4 ends the game. Settings with line feeds: the
+# save fails, is said once, and the game ends; the file stays as it was.
 scenario_read_only_directory() {
   local dir
   dir=$(new_dir game)
@@ -395,12 +401,150 @@ scenario_read_only_directory() {
   wait_for 10 game_ended || { expect_no_message_box 0; fail "Alt+F4 did not end the game"; }
   GAME_PID=""
   [ "$(stat -c %Y "$dir/Start.ini")" = 1000000000 ] || fail "Start.ini was written"
+
+  printf '1\n1\n' >"$dir/Start.ini"
+  cp "$dir/Start.ini" "$WORK/settings.before"
+  start_game_as_player "$dir"
+  expect_no_message_box 1
+  expect_main_window
+  close_request
+  expect_message_box "saving the settings into a read-only directory"
+  expect_close_ends_game
+  same_bytes "$dir/Start.ini" "$WORK/settings.before" || fail "Start.ini changed"
+}
+
+# --- Links, FIFOs and a held lock standing where the files are ---
+
+# Both files links into a shared directory: the game reads through them, its
+# saves land in the shared files and the links stay links.
+scenario_linked_files() {
+  local dir shared
+  dir=$(new_dir game)
+  shared=$(new_dir shared)
+  players_file "$shared/Players.dat" 900 800 700 600 500 400 300 200 100 -10
+  printf '1\n0\n' >"$shared/Start.ini"
+  ln -s ../shared/Players.dat "$dir/Players.dat"
+  ln -s "$shared/Start.ini" "$dir/Start.ini"
+  start_game "$dir"
+  expect_no_message_box 1
+  spill_and_enter "Zosia"
+  sleep 2
+  ! stats_dialog >/dev/null || fail "the dialog stayed open after the save"
+  close_request
+  expect_close_ends_game
+  [ "$(readlink "$dir/Players.dat")" = ../shared/Players.dat ] || fail "Players.dat is no longer the link"
+  [ "$(readlink "$dir/Start.ini")" = "$shared/Start.ini" ] || fail "Start.ini is no longer the link"
+  [ "$(record_name "$shared/Players.dat" 10)" = Zosia ] || fail "the shared top ten did not get the name"
+  [ "$(cat "$shared/Start.ini")" = "$(printf '1\r\n0\r\n')" ] || fail "the shared settings were not written"
+  [ -e "$shared/Players.dat.lock" ] || fail "the lock is not beside the shared file"
+  [ ! -e "$dir/Players.dat.lock" ] || fail "a lock was made beside the link"
+  no_leftovers "$dir"
+  no_leftovers "$shared"
+}
+
+# A FIFO as Start.ini and a link to a device as Players.dat: each is reported,
+# the close request ends the game, and both stand as they stood.
+scenario_special_files() {
+  local dir
+  dir=$(new_dir game)
+  mkfifo "$dir/Start.ini"
+  ln -s /dev/zero "$dir/Players.dat"
+  start_game "$dir"
+  expect_message_box "a FIFO as Start.ini"
+  expect_message_box "a device as Players.dat"
+  expect_main_window
+  expect_game_plays
+  close_request
+  expect_message_box "saving the settings into a FIFO"
+  expect_close_ends_game
+  [ -p "$dir/Start.ini" ] || fail "the FIFO was replaced"
+  [ "$(readlink "$dir/Players.dat")" = /dev/zero ] || fail "the link to the device was replaced"
+  [ ! -e /dev/zero.lock ] || fail "a lock was made beside the device"
+  no_leftovers "$dir"
+}
+
+# Holds the lock of a file in another process until stop_pid; the process is
+# the one that holds the lock, so stopping it frees the lock.
+hold_lock() {  # lock-file
+  (exec 9>"$1" && flock 9 && exec sleep 600) >/dev/null 2>&1 &
+  LOCK_HOLDER=$!
+  at_exit "stop_pid $LOCK_HOLDER"
+  wait_for 10 sh -c "! flock -n '$1' true" || fail "the lock was not taken"
+}
+
+# Another process holds the top ten's lock: the first start shows its window
+# at once and keeps the built-in list in memory; a nickname entered meanwhile
+# is reported as not saved and goes in, once, when entered again in the same
+# dialog after the lock is free.
+scenario_held_lock() {
+  local dir started
+  dir=$(new_dir first-start)
+  hold_lock "$dir/Players.dat.lock"
+  started=$SECONDS
+  start_game "$dir"
+  expect_main_window
+  note "the window showed $((SECONDS - started)) s after the start with the lock held"
+  expect_no_message_box 0
+  [ ! -e "$dir/Players.dat" ] || fail "the top ten was written under a held lock"
+  end_by_close_label
+  stop_pid "$LOCK_HOLDER"
+
+  dir=$(new_dir nickname)
+  players_file "$dir/Players.dat" 900 800 700 600 500 400 300 200 100 -10
+  cp "$dir/Players.dat" "$WORK/players.before"
+  hold_lock "$dir/Players.dat.lock"
+  start_game "$dir"
+  expect_no_message_box 0
+  spill_and_enter "Zosia"
+  expect_message_box "a nickname saved under a held lock"
+  stats_dialog >/dev/null || fail "the nickname dialog closed although nothing was saved"
+  same_bytes "$dir/Players.dat" "$WORK/players.before" || fail "the top ten was written under a held lock"
+
+  stop_pid "$LOCK_HOLDER"
+  xdotool windowactivate --sync "$(stats_dialog)"
+  click "${NAME_BOX[@]}" 0.3
+  xdotool key Return
+  sleep 2
+  ! stats_dialog >/dev/null || fail "the dialog stayed open after the save"
+  record_names "$dir/Players.dat" >"$WORK/names"
+  [ "$(grep -c '^Zosia$' "$WORK/names")" = 1 ] || fail "Zosia was not entered once"
+  [ "$(sed -n 10p "$WORK/names")" = Zosia ] || fail "Zosia is not tenth"
+  end_by_close_label
+}
+
+# A start directory deeper than the system's path limit (4096): the game
+# starts there without a message, makes both files, and its close request
+# writes the settings.
+DEEP_NAME=$(head -c 200 /dev/zero | tr '\0' d)
+readonly DEEP_NAME
+in_deep_directory() {  # command...: runs it in the deep directory
+  (cd "$WORK" && for _ in $(seq 1 25); do cd "$DEEP_NAME" || exit 1; done && "$@")
+}
+scenario_deep_directory() {
+  (cd "$WORK" && for _ in $(seq 1 25); do mkdir "$DEEP_NAME" && cd "$DEEP_NAME" || exit 1; done) ||
+    fail "the deep directory could not be made"
+  in_deep_directory sh -c 'printf "0\n2\n" >Start.ini'
+  # shellcheck disable=SC2016  # $PWD is the deep directory's, inside the shell
+  in_deep_directory sh -c '[ ${#PWD} -gt 4096 ]' || fail "the directory is not deep enough"
+  (in_deep_directory exec env -u QT_QPA_PLATFORM SDL_AUDIODRIVER=dummy "$GAME_BIN" \
+    >>"$WORK/game.log" 2>&1) &
+  GAME_PID=$!
+  wait_for 20 game_windows || fail "no window of the game appeared"
+  sleep 1
+  expect_no_message_box 1
+  expect_main_window
+  close_request
+  expect_close_ends_game
+  [ "$(in_deep_directory stat -c %s Players.dat)" = 200 ] || fail "the top ten was not written"
+  [ "$(in_deep_directory cat Start.ini)" = "$(printf '0\r\n2\r\n')" ] ||
+    fail "the settings were not written"
+  rm -rf "${WORK:?}/$DEEP_NAME"
 }
 
 # Games killed at random moments of their start-up saves, then one restart:
 # the temporaries the killed saves left are gone, and nothing else.
 scenario_killed_saves() {
-  local dir i left decoy live
+  local dir i left decoy live whole=0
   dir=$(new_dir game)
   for i in $(seq 1 30); do
     rm -f "$dir/Players.dat" "$dir/Start.ini"
@@ -409,9 +553,15 @@ scenario_killed_saves() {
     sleep "0.$((RANDOM % 10))$((RANDOM % 10))"
     kill -9 $! 2>/dev/null || true
     wait $! 2>/dev/null || true
+    # Each file is there whole or not at all.
+    [ ! -e "$dir/Players.dat" ] || [ "$(stat -c %s "$dir/Players.dat")" = 200 ] ||
+      fail "a torn Players.dat after kill $i"
+    [ ! -e "$dir/Start.ini" ] || [ "$(cat "$dir/Start.ini")" = "$(printf '1\r\n1\r\n')" ] ||
+      fail "a torn Start.ini after kill $i"
+    [ -e "$dir/Players.dat" ] && whole=$((whole + 1))
   done
   left=$(find "$dir" -name '*.tmp' | grep -c . || true)
-  note "$left temporaries left by 30 kills"
+  note "$left temporaries left by 30 kills; $whole kills came after the top ten was written"
   # What killed saves leave, in case the kills above hit none; and what looks
   # like it but must stay: a running process's, and another name.
   sleep 0.1 &
@@ -450,6 +600,10 @@ case $SCENARIO in
   read-only-directory) scenario_read_only_directory ;;
   settings-unreadable) scenario_settings_unreadable ;;
   killed-saves) scenario_killed_saves ;;
+  linked-files) scenario_linked_files ;;
+  special-files) scenario_special_files ;;
+  held-lock) scenario_held_lock ;;
+  deep-directory) scenario_deep_directory ;;
   *) fail "no such scenario" ;;
 esac
 echo "PASS [$SCENARIO]"

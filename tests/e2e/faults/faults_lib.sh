@@ -196,6 +196,13 @@ end_by_close_label() {
   GAME_PID=""
 }
 
+# After a close request (and the message box it may have shown): the game
+# ends within 5 s.
+expect_close_ends_game() {
+  wait_for 5 game_ended || fail "the close request did not end the game"
+  GAME_PID=""
+}
+
 # Alt+F4: openbox sends the close request to the active window.
 close_request() {
   local main

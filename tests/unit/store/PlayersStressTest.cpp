@@ -10,6 +10,7 @@
 
 #include "runtime/Runtime.h"
 #include "store/Gracze.h"
+#include "store/Plik.h"
 #include "tests/unit/store/StoreFixture.h"
 
 namespace {
@@ -17,6 +18,7 @@ namespace {
 constexpr int kWriters = 8;
 constexpr int kSavesEach = 50;
 constexpr std::int32_t kPrime = 1000003;
+constexpr int kBusyAttempts = 100;
 
 // Distinct for every writer and save, spread so that the ten best change
 // hands between writers throughout the run.
@@ -40,10 +42,21 @@ std::string NameOf(int writer, int save) {
   std::uniform_int_distribution<int> pause(0, 2000);
   for (int save = 0; save < kSavesEach; ++save) {
     std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
-    try {
-      SaveNicknameEntry(NameOf(writer, save), ScoreOf(writer, save));
-    } catch (const Exception&) {
-      ++failures;
+    // A lock held past its patience by the other writers is tried again, as
+    // the player would from the nickname box; only another error fails.
+    for (int attempt = 1;; ++attempt) {
+      try {
+        SaveNicknameEntry(NameOf(writer, save), ScoreOf(writer, save));
+        break;
+      } catch (const ELockBusy&) {
+        if (attempt == kBusyAttempts) {
+          ++failures;
+          break;
+        }
+      } catch (const Exception&) {
+        ++failures;
+        break;
+      }
     }
   }
   ::_exit(failures == 0 ? 0 : 1);
