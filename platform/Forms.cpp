@@ -242,8 +242,9 @@ class FormWidget : public QWidget {
   void closeEvent(QCloseEvent* event) override {
     event->ignore();
     QWidget* modal = QApplication::activeModalWidget();
-    if (modal && modal != this) return;  // blocked by a modal form, as all input is
-    if (HostedModalAbove(this)) return;
+    if (modal && modal != this) return;  // blocked by a modal window, as all input is
+    // A form hosted inside takes no close request of its own: the window's
+    // goes to the window's form, modal or not.
     RunGuarded([this] { form_->Close(); });
   }
   void keyPressEvent(QKeyEvent* event) override {
@@ -264,7 +265,6 @@ class FormWidget : public QWidget {
   }
 
  private:
-  static bool HostedModalAbove(const QWidget* window);
   TForm* form_;
 };
 
@@ -336,11 +336,6 @@ void GuardHostedModals() {
   if (guard) return;
   guard = new HostedModalGuard;
   QCoreApplication::instance()->installEventFilter(guard);
-}
-
-bool FormWidget::HostedModalAbove(const QWidget* window) {
-  const QWidget* top = TopHostedModal();
-  return top && top->window() == window;
 }
 
 std::unique_ptr<WidgetHandle> NewHandle(QWidget* widget, bool windowed) {

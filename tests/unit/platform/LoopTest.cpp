@@ -173,16 +173,15 @@ TEST_F(Loops, CloseRequestIsRefusedWhenOnCloseRaises) {
   EXPECT_EQ(attempts, 2);
 }
 
-TEST_F(Loops, CloseRequestForTheWindowUnderAModalFormIsDropped) {
+TEST_F(Loops, CloseRequestForTheWindowEndsTheProgramUnderAHostedModalForm) {
   MainAndDialog w;
   int mainCloses = 0;
   w.main->OnClose = [&] { ++mainCloses; };
   ScheduleAt(100, [&] { RequestClose(*w.main); });
-  ScheduleAt(200, [&] { ClickAt(*w.closeLabel, 1, 1); });
   w.dialog->ShowModal();
-  EXPECT_EQ(mainCloses, 0);
-  EXPECT_FALSE(Application.Terminated());
-  EXPECT_EQ(ClockNow(), 200);
+  EXPECT_EQ(mainCloses, 1);
+  EXPECT_TRUE(Application.Terminated());
+  EXPECT_EQ(ClockNow(), 100);
 }
 
 TEST_F(Loops, ErrorsInHandlersAreReportedAndTheLoopGoesOn) {
