@@ -111,12 +111,10 @@ main_window() {
   return 1
 }
 
+# The statistics dialog is shown, inside the main window; prints the window of
+# the game in GAME_PID, whose keys go to the dialog while it is shown.
 stats_dialog() {
-  local w
-  for w in $(game_windows); do
-    [ "$(xwininfo -id "$w" | awk '/Width:/ { print $2 }')" = "$L_STATS_W" ] && { echo "$w"; return 0; }
-  done
-  return 1
+  stats_dialog_at "$DIALOG_X" "$DIALOG_Y" && xdotool search --onlyvisible --pid "$GAME_PID" | head -1
 }
 
 expect_main_window() { wait_for 10 main_window || fail "the main window is not shown"; }

@@ -33,3 +33,16 @@ middle() {
   local left="L_$1_LEFT" top="L_$1_TOP" w="L_$1_W" h="L_$1_H"
   echo $(($2 + ${!left} + ${!w} / 2)) $(($3 + ${!top} + ${!h} / 2))
 }
+
+# Whether the statistics dialog is shown with its corner at screen (X, Y),
+# unzoomed: the last rows of its picture, which no view draws on, are there.
+# ASSETS_DIR: the game's pictures.
+stats_dialog_at() {
+  local shot n rows=20
+  shot=$(mktemp --suffix=.png)
+  screenshot "$shot" || return 1
+  n=$(crop_diff "$shot" "${ASSETS_DIR:?path of the pictures}/Statystyka.jpg" "$L_STATS_W" $rows \
+    "$1" $(($2 + L_STATS_H - rows)) 0 $((L_STATS_H - rows)) 6%)
+  rm -f "$shot"
+  [ "$n" -le $((L_STATS_W * rows / 100)) ]
+}
