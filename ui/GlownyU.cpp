@@ -149,7 +149,10 @@ void TFGlowny::ConnectGameOutputs() {
   GameOutputs.FrameCellRed = ::FrameCellRed;
   GameOutputs.AnimateWater = ::AnimateWater;
   GameOutputs.ShowScore = ::ShowScore;
-  GameOutputs.DrawGaugeEmpty = ::DrawGaugeEmpty;
+  GameOutputs.DrawGaugeEmpty = [this] {
+    gaugeDrawn_ = true;
+    ::DrawGaugeEmpty();
+  };
   GameOutputs.DrawGaugeStep = ::DrawGaugeStep;
   GameOutputs.DrawQueue = ::DrawQueue;
   GameOutputs.PlayGameSound = ::PlayGameSound;
@@ -234,17 +237,18 @@ void TFGlowny::PlacePanel(bool clamp) {
   PTlo.SetTop(top);
 }
 
-// A change of layout in a level keeps the gauge and the score as they stand.
+// A change of layout in a level keeps the gauge and the score as they stand;
+// before the first level the gauge's slot is the new layout's background.
 void TFGlowny::SwitchLayout(bool compact) {
   const bool redraw = laidOut_;
   TBitmap gauge;
-  if (redraw) TakeGauge(gauge);
+  if (redraw && gaugeDrawn_) TakeGauge(gauge);
   const int shiftWas = LayoutShiftX;
   compact_ = compact;
   PlaceControls(compact);
   if (!redraw) return;
   DrawMainBackground();
-  PutGauge(gauge);
+  if (gaugeDrawn_) PutGauge(gauge);
   PWynik.SetLeft(PWynik.Left() + shiftWas - LayoutShiftX);
 }
 

@@ -124,16 +124,16 @@ park() { xdotool mousemove --sync 2 2; }
 press() { xdotool mousemove --sync "$1" "$2" click 1 && park; }
 keys() { xdotool key --delay 30 "$@"; }
 
-# The one view on sway is the game's, at x, y, w, h, with FULLSCREEN mode.
+# sway's tree holds the game's view once, at x, y, w, h, with fullscreen_mode FS.
 game_view_is() {
-  sway_has_views 1 && sway_tree | jq -e --arg id "$APP_ID" --argjson r "{\"x\":$1,\"y\":$2,\"width\":$3,\"height\":$4}" \
+  sway_tree | jq -e --arg id "$APP_ID" --argjson r "{\"x\":$1,\"y\":$2,\"width\":$3,\"height\":$4}" \
     --argjson fs "$5" '[.. | objects | select(.app_id == $id)] | length == 1 and .[0].rect == $r and .[0].fullscreen_mode == $fs' >/dev/null
 }
 
 # Only on sway: it holds one view, the game's over the whole output.
 one_view() {
   [ "$ON" = sway ] || return 0
-  game_view_is 0 0 "$WIDTH" "$HEIGHT" 0 || fail "$1: sway's views are not the game's one: $(sway_views)"
+  sway_has_views 1 && game_view_is 0 0 "$WIDTH" "$HEIGHT" 0 || fail "$1: sway's views are not the game's one: $(sway_views)"
 }
 
 start_on() {
@@ -237,12 +237,12 @@ sway_run() {
 
   sway_start 1024 768
   start_on sway
-  wait_for 60 game_view_is 0 0 1024 768 0 || fail "sway's views: $(sway_views), not the game over the output"
+  wait_for 60 alone_over_output || fail "sway's views: $(sway_views), not the game over the output"
   play
 
   # A second client, tiled beside the game.
   start_on sway
-  wait_for 60 game_view_is 0 0 1024 768 0 || fail "sway's views: $(sway_views), not the game over the output"
+  wait_for 60 alone_over_output || fail "sway's views: $(sway_views), not the game over the output"
   full_layout
   step start true
   QT_QPA_PLATFORM=wayland "$PROBE" >"$ARTIFACTS/${GAME_TEST}_probe.log" 2>&1 &
@@ -251,11 +251,13 @@ sway_run() {
   wait_for 60 two_tiles || fail "sway did not tile the two side by side: $(sway_views)"
   compact_layout 768
   half_shows compact_start half_start
+  note "in its tile the game's surface is $(sway_tree | jq -r --arg id "$APP_ID" \
+    '.. | objects | select(.app_id == $id) | "\(.geometry.width)x\(.geometry.height)"')"
   # F11 in the game's half: fullscreen over the output, the full layout
   # centred; F11 again: back to its half.
   press 10 $((HEIGHT - 10))
   keys F11
-  wait_for 60 game_view_is 0 0 1024 768 1 || fail "F11: sway's tree has no fullscreen game: $(sway_views)"
+  wait_for 60 game_view_is 0 0 "$WIDTH" "$HEIGHT" 1 || fail "F11: sway's tree has no fullscreen game: $(sway_views)"
   full_layout
   step start true
   compact_layout 768
@@ -266,19 +268,17 @@ sway_run() {
   press $(centre NEW_GAME)
   half_shows compact_new half_new
   stop_pid "$probe_pid"
-  wait_for 60 game_view_is 0 0 1024 768 0 || fail "the game does not cover the output again: $(sway_views)"
+  wait_for 60 alone_over_output || fail "the game does not cover the output again: $(sway_views)"
   full_layout
   step new_game true
   sway_stop
 }
 
+alone_over_output() { sway_has_views 1 && game_view_is 0 0 "$WIDTH" "$HEIGHT" 0; }
+
 # The game in the left half of the output, the probe in the right one.
 two_tiles() {
-  sway_has_views 2 && game_view_is_tile && sway_views | grep -q "^wayland_probe	"
-}
-game_view_is_tile() {
-  sway_tree | jq -e --arg id "$APP_ID" '[.. | objects | select(.app_id == $id)] | length == 1 and
-    .[0].rect == {x: 0, y: 0, width: 512, height: 768} and .[0].fullscreen_mode == 0' >/dev/null
+  sway_has_views 2 && game_view_is 0 0 $((WIDTH / 2)) "$HEIGHT" 0 && sway_views | grep -q "^wayland_probe	"
 }
 
 # The game's half shows the X11 compact screen's panel, as much of it as the
