@@ -251,8 +251,6 @@ sway_run() {
   wait_for 60 two_tiles || fail "sway did not tile the two side by side: $(sway_views)"
   compact_layout 768
   half_shows compact_start half_start
-  note "in its tile the game's surface is $(sway_tree | jq -r --arg id "$APP_ID" \
-    '.. | objects | select(.app_id == $id) | "\(.geometry.width)x\(.geometry.height)"')"
   # F11 in the game's half: fullscreen over the output, the full layout
   # centred; F11 again: back to its half.
   press 10 $((HEIGHT - 10))
