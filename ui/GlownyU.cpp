@@ -149,7 +149,10 @@ void TFGlowny::ConnectGameOutputs() {
   GameOutputs.FrameCellRed = ::FrameCellRed;
   GameOutputs.AnimateWater = ::AnimateWater;
   GameOutputs.ShowScore = ::ShowScore;
-  GameOutputs.DrawGaugeEmpty = ::DrawGaugeEmpty;
+  GameOutputs.DrawGaugeEmpty = [this] {
+    gaugeDrawn_ = true;
+    ::DrawGaugeEmpty();
+  };
   GameOutputs.DrawGaugeStep = ::DrawGaugeStep;
   GameOutputs.DrawQueue = ::DrawQueue;
   GameOutputs.PlayGameSound = ::PlayGameSound;
@@ -236,18 +239,17 @@ void TFGlowny::PlacePanel(bool clamp) {
 }
 
 // A change of layout in a level keeps the gauge and the score as they stand;
-// before the first game the gauge is the background's, as drawn.
+// before the first level the gauge's slot is the new layout's background.
 void TFGlowny::SwitchLayout(bool compact) {
   const bool redraw = laidOut_;
-  const bool keepGauge = redraw && PWynik.Visible();
   TBitmap gauge;
-  if (keepGauge) TakeGauge(gauge);
+  if (redraw && gaugeDrawn_) TakeGauge(gauge);
   const int shiftWas = LayoutShiftX;
   compact_ = compact;
   PlaceControls(compact);
   if (!redraw) return;
   DrawMainBackground();
-  if (keepGauge) PutGauge(gauge);
+  if (gaugeDrawn_) PutGauge(gauge);
   PWynik.SetLeft(PWynik.Left() + shiftWas - LayoutShiftX);
 }
 

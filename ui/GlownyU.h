@@ -86,6 +86,8 @@ class TFGlowny : public TForm {
   // layout follows the start-up rule (ChooseView).
   std::optional<TPoint> startSize_;
   bool cutReported_ = false;
+  // Whether a level has drawn the gauge: until then its slot is background.
+  bool gaugeDrawn_ = false;
 };
 
 extern TFGlowny* FGlowny;

@@ -55,18 +55,23 @@ start_display() {
   [ -z "${GAME_X_SETUP:-}" ] || $GAME_X_SETUP || fail "could not run $GAME_X_SETUP"
 }
 
-# The game in a new empty directory. GAME_FILES: files the game finds in its
-# directory; GAME_ARGS: its command line; GAME_ENV: its sound driver settings
-# (SDL's dummy driver unless given).
 start_game() {
-  GAME_DIR=$(mktemp -d)
-  [ -z "${GAME_FILES:-}" ] || cp $GAME_FILES "$GAME_DIR/"
-  (cd "$GAME_DIR" && exec env -u QT_QPA_PLATFORM ${GAME_ENV:-SDL_AUDIODRIVER=dummy} "$GAME_BIN" \
-    ${GAME_ARGS:-} >"$ARTIFACTS/${GAME_TEST}_game.log" 2>"$ARTIFACTS/${GAME_TEST}_game.err") &
-  GAME_PID=$!
+  launch_game
   GAME_WID=$(wait_window_of "$GAME_PID") || fail "the game's window did not appear"
   # Let the first paint reach the screen.
   sleep 1
+}
+
+# The game in a new empty directory, in the background, its window not waited
+# for. GAME_FILES: files the game finds in its directory; GAME_ARGS: its command
+# line; GAME_ENV: its sound driver settings (SDL's dummy driver unless given);
+# the arguments: env's, for the platform (as -u DISPLAY XDG_SESSION_TYPE=wayland).
+launch_game() {
+  GAME_DIR=$(mktemp -d)
+  [ -z "${GAME_FILES:-}" ] || cp $GAME_FILES "$GAME_DIR/"
+  (cd "$GAME_DIR" && exec env -u QT_QPA_PLATFORM "$@" ${GAME_ENV:-SDL_AUDIODRIVER=dummy} "$GAME_BIN" \
+    ${GAME_ARGS:-} >"$ARTIFACTS/${GAME_TEST}_game.log" 2>"$ARTIFACTS/${GAME_TEST}_game.err") &
+  GAME_PID=$!
 }
 
 game_running() { kill -0 "$GAME_PID" 2>/dev/null; }
@@ -202,4 +207,31 @@ wait_zero() {
     [ "$SECONDS" -lt "$deadline" ] || { echo "$out" && return 1; }
     sleep 0.3
   done
+}
+
+# A top ten whose last score is below 0, so that the close label in a level
+# asks for a nickname at once; written to a new directory, its path printed.
+# A record: name length, 15 name bytes, the score in 32 bits, lowest byte first.
+byte() { printf "$(printf '\\x%02x' "$1")"; }
+record() {
+  local name=$1 score=$(($2 & 0xffffffff))
+  byte "${#name}"
+  printf '%s' "$name"
+  head -c $((15 - ${#name})) /dev/zero
+  byte $((score & 255)) && byte $((score >> 8 & 255))
+  byte $((score >> 16 & 255)) && byte $((score >> 24 & 255))
+}
+players_below_zero() {
+  local dir i
+  dir=$(mktemp -d)
+  for i in 1 2 3 4 5 6 7 8 9; do record "Gracz $i" $((1000 - 100 * i)); done >"$dir/Players.dat"
+  record "Ostatni" -10 >>"$dir/Players.dat"
+  echo "$dir/Players.dat"
+}
+
+# The countdown gauge fills with the time since the new game, which differs
+# between two sessions: it is blacked out, with the panel at PX, PY and the
+# layout's shift SHX, SHY.
+mask_gauge() {
+  mogrify -fill black -draw "rectangle $((PX + L_GAUGE_LEFT - SHX)),$((PY + L_GAUGE_TOP - SHY)) $((PX + L_GAUGE_RIGHT - 1 - SHX)),$((PY + L_GAUGE_BOTTOM - 1 - SHY))" "$1"
 }

@@ -14,22 +14,8 @@ source "$(dirname "$0")/game_lib.sh"
 SEED=5
 ZOOM=1
 FULL_W=0 FULL_H=0 # the screen in game pixels
-# A top ten whose last score is below 0, so that the close label in a level
-# asks for a nickname at once. A record: name length, 15 name bytes, the score
-# in 32 bits, lowest byte first.
-byte() { printf "$(printf '\\x%02x' "$1")"; }
-record() {
-  local name=$1 score=$(($2 & 0xffffffff))
-  byte "${#name}"
-  printf '%s' "$name"
-  head -c $((15 - ${#name})) /dev/zero
-  byte $((score & 255)) && byte $((score >> 8 & 255))
-  byte $((score >> 16 & 255)) && byte $((score >> 24 & 255))
-}
-PLAYERS=$(mktemp -d)
-for i in 1 2 3 4 5 6 7 8 9; do record "Gracz $i" $((1000 - 100 * i)); done >"$PLAYERS/Players.dat"
-record "Ostatni" -10 >>"$PLAYERS/Players.dat"
-export GAME_FILES="$PLAYERS/Players.dat"
+PLAYERS=$(players_below_zero)
+export GAME_FILES="$PLAYERS"
 
 # Screen pixels of game pixel (x, y): its last one, which only rounding down
 # takes back to that game pixel.
@@ -123,12 +109,6 @@ nickname() {
   wait_game_exit 10
   grep -q Zuza "$GAME_DIR/Players.dat" || fail "the typed nickname is not in Players.dat"
   note "nickname typed and written"
-}
-
-# The countdown gauge fills with the time since the new game, which differs
-# between two sessions: it is blacked out in both pictures.
-mask_gauge() {
-  mogrify -fill black -draw "rectangle $((PX + L_GAUGE_LEFT - SHX)),$((PY + L_GAUGE_TOP - SHY)) $((PX + L_GAUGE_RIGHT - 1 - SHX)),$((PY + L_GAUGE_BOTTOM - 1 - SHY))" "$1"
 }
 
 compare_with_small() {

@@ -6,7 +6,10 @@
 #   source tests/e2e/lib/x11.sh
 #   x11_start 1024 768 wm        # or without "wm": no window manager
 #   at_exit 'stop_pid "$GAME_PID"'
-# A script may define its own fail() after sourcing this.
+# A script may define its own fail() after sourcing this. Sourced twice (as
+# through game_lib.sh and wayland.sh), it loads once.
+
+[ -z "${X11_WORK:-}" ] || return 0
 
 X11_WORK=$(mktemp -d)
 XVFB_PID=""
