@@ -254,17 +254,19 @@ void TFStatystyka::LNastepnyPoziomClick() {
   Close();
 }
 
-void TFStatystyka::ImStatystykaMouseDown(TMouseButton, int, int) {
+// The pointer is followed by the events' own positions, in the main window's
+// pixels: where the pointer is by the time an event is handled may be further on.
+void TFStatystyka::ImStatystykaMouseDown(TMouseButton, int x, int y) {
   dragging_ = true;
-  dragFrom_ = GetCursorPos();
+  dragFrom_ = {Left() + x, Top() + y};
   dragStart_ = {Left(), Top()};
 }
 
 // The dialog follows the pointer's offset since the press, so that no step
 // depends on where an earlier one left it.
-void TFStatystyka::ImStatystykaMouseMove(int, int) {
+void TFStatystyka::ImStatystykaMouseMove(int x, int y) {
   if (!dragging_) return;
-  const TPoint now = GetCursorPos();
+  const TPoint now{Left() + x, Top() + y};
   MoveInside(dragStart_.X + now.X - dragFrom_.X, dragStart_.Y + now.Y - dragFrom_.Y);
 }
 

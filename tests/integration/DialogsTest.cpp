@@ -195,6 +195,40 @@ TEST_F(DialogsTest, DialogOpensBesideTheMainPanelFromTheLabels) {
   EXPECT_TRUE(Game.GameActive);
 }
 
+// Dragged by its background, the dialog moves by the pointer's offset since
+// the press and never leaves the main window; a new size of the window
+// takes it along with the panel.
+TEST_F(DialogsTest, DialogFollowsThePointerInsideTheWindowAndThePanelOnAResize) {
+  Start();
+  const int left = 82 + 350, top = 69 + 140;
+  WhenShown(*FStatystyka, [&] {
+    TImage& backdrop = FGlowny->ImTloBig;
+    MouseDownAt(FStatystyka->ImStatystyka, 12, 150);
+    for (int step = 1; step <= 5; ++step)
+      MouseMoveTo(backdrop, left + 12 + 7 * step, top + 150 + 5 * step);
+    MouseUpAt(backdrop, left + 12 + 35, top + 150 + 25);
+    Pump();
+    EXPECT_EQ(FStatystyka->Left(), left + 35);
+    EXPECT_EQ(FStatystyka->Top(), top + 25);
+
+    MouseDownAt(FStatystyka->ImStatystyka, 12, 150);
+    MouseMoveTo(backdrop, 1023, 767);
+    MouseUpAt(backdrop, 1023, 767);
+    Pump();
+    EXPECT_EQ(FStatystyka->Left(), 1024 - StatsWidth) << "kept inside the window";
+    EXPECT_EQ(FStatystyka->Top(), 768 - StatsHeight);
+
+    const int fromPanel = FStatystyka->Left() - FGlowny->PTlo.Left();
+    FGlowny->SetBounds(0, 0, 1124, 868);  // as a desktop resizes the window
+    Pump();
+    EXPECT_EQ(FGlowny->PTlo.Left(), 82 + 50);
+    EXPECT_EQ(FStatystyka->Left() - FGlowny->PTlo.Left(), fromPanel);
+    Click(FStatystyka->LCloseStatystyka);
+  });
+  Click(FGlowny->LStatystyka);
+  EXPECT_FALSE(FStatystyka->Visible());
+}
+
 TEST_F(DialogsTest, EnterNeedsANameWhileTheOkLabelTakesAnEmptyOne) {
   Start();
   Game.BankedScore = 60;
