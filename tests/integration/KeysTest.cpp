@@ -504,7 +504,7 @@ TEST_F(KeysTest, EscapeInTheNicknameBoxOfAnEndingRunEndsIt) {
 }
 
 // M silences the game and brings its sounds back. The close request keeps the
-// choice in the settings file; M pressed twice leaves the file as it was.
+// choice in the settings file; M pressed twice writes what no M writes.
 TEST_F(KeysTest, MTurnsTheSoundOffAndOnAndTheCloseRequestKeepsIt) {
   WriteData("Start.ini", "1\n1\n");
   Start();
@@ -521,10 +521,9 @@ TEST_F(KeysTest, MTurnsTheSoundOffAndOnAndTheCloseRequestKeepsIt) {
     int presses;
     std::string before, after;
   } cases[] = {
-      {2, "1\n1\n", "1\n1\n"},
-      {1, "1\n1\n", "0\r\n1\r\n"},
-      {1, "0\r\n1\r\n", "1\r\n1\r\n"},
-      {1, "7\n0\n", "1\r\n0\r\n"},  // any other value is off too
+      {0, "1\n1\n", "1\r\n1\r\n"},  // as the close request writes any file
+      {2, "1\n1\n", "1\r\n1\r\n"},     {1, "1\n1\n", "0\r\n1\r\n"},
+      {1, "0\r\n1\r\n", "1\r\n1\r\n"}, {1, "7\n0\n", "1\r\n0\r\n"},  // any other value is off too
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.before + " M x" + std::to_string(c.presses));

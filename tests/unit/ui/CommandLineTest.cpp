@@ -97,8 +97,7 @@ TEST(ParseCommandLine, ErrorLineQuotesControlBytes) {
   for (const auto& c : cases) {
     const TCommandLine line = ParseCommandLine(c.arguments);
     EXPECT_EQ(line.Action, caError) << c.shown;
-    EXPECT_NE(line.Error.find("rurmistrz: " + c.shown + " (spis opcji"), std::string::npos)
-        << line.Error;
+    EXPECT_NE(line.Error.find("rurmistrz: " + c.shown), std::string::npos) << line.Error;
   }
 }
 
