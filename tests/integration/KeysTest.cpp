@@ -466,7 +466,7 @@ TEST_F(KeysTest, EscapeIsTheCloseLabelOfTheDialog) {
   Start();
   const std::string players = ReadData("Players.dat");
   for (const TStatsMode mode : {smGameOver, smAbout}) {
-    for (const std::int32_t banked : {20, 700}) {  // below the top ten: no name box
+    for (const std::int32_t banked : {20, 700}) {  // 20: below the top ten, no name box
       SCOPED_TRACE("mode " + std::to_string(mode) + ", banked " + std::to_string(banked));
       Game.BankedScore = banked;
       Game.StatsMode = mode;
