@@ -235,7 +235,11 @@ class EditBox : public QWidget {
 class FormWidget : public QWidget {
  public:
   explicit FormWidget(TForm* form)
-      : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), form_(form) {}
+      : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), form_(form) {
+    // Named outright: with no title Qt names the window only in _NET_WM_NAME
+    // and leaves WM_NAME, which some desktop tools read instead, empty.
+    setWindowTitle(QCoreApplication::applicationName());
+  }
 
  protected:
   // The system's close request: the form decides, the widget never closes itself.

@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <string>
 
-// sndOn: the game's sounds play; any other value: silence.
+// sndOn: the game's sounds play; any other value: silence (sndOff is the one
+// the mute key sets).
 using TSoundSetting = std::int32_t;
-constexpr TSoundSetting sndOn = 1;
+constexpr TSoundSetting sndOn = 1, sndOff = 0;
 extern TSoundSetting SoundOn;
 // scAllPenalties: overwrite and skipped-piece penalties; scSkippedOnly:
 // skipped-piece penalty only; anything else: no penalties.

@@ -390,6 +390,9 @@ void TFGlowny::FormKeyDown(TKeyCode key) {
       return;
     case 'S':
       return LStatystykaClick();
+    case 'M':  // kept in the settings file by the close request, as the rest
+      SoundOn = SoundOn == sndOn ? sndOff : sndOn;
+      return;
     case vkF1:
       return LPomocClick();
     case vkF11:

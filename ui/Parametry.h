@@ -7,8 +7,14 @@
 #include <string>
 #include <vector>
 
-// Exit statuses of the program.
-enum TExitStatus : std::int32_t { esOk = 0, esNoDisplay = 1, esBadCommandLine = 2 };
+// Exit statuses of the program. The answer to --help or --version that
+// cannot be written fails as a game with no display does.
+enum TExitStatus : std::int32_t {
+  esOk = 0,
+  esNoDisplay = 1,
+  esNotWritten = 1,
+  esBadCommandLine = 2
+};
 
 struct TStartOptions {
   std::optional<int> Scale;           // --scale N: every game pixel N × N screen pixels
@@ -25,9 +31,10 @@ struct TCommandLine {
   std::string Error;  // caError: the one line for the error output
 };
 
-// What the options ask for, read left to right: --help or --version answers at
-// once; an unknown option, a missing or bad value, an option given twice or
-// any other word is an error.
+// What the options ask for, read left to right: --help (-h) or --version (-V)
+// answers at once; a value follows its option as the next word or after '='.
+// An unknown option, a missing or bad value, an option given twice or any
+// other word is an error, whose line shows the word's control bytes escaped.
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // The texts --help and --version print.

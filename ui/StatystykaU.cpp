@@ -223,6 +223,10 @@ void TFStatystyka::FormKeyDown(TKeyCode key) {
 }
 
 void TFStatystyka::EPseudoGraczaKeyPress(char32_t& key) {
+  if (key == 27) {  // Escape: the close label, as in the dialog's other views
+    key = 0;
+    return LCloseStatystykaClick();
+  }
   if (key != 13) return;
   if (EPseudoGracza.Text().empty()) {
     MessageBeep();

@@ -58,6 +58,7 @@ std::string Observe() {
   if (FStatystyka->Visible() && FStatystyka->PPseudoGracza.Visible())
     seen += " name'" + FStatystyka->EPseudoGracza.Text() + "'";
   if (FPomoc->Visible()) seen += " help";
+  if (SoundOn != sndOn) seen += " muted";
   return seen;
 }
 
@@ -183,7 +184,7 @@ struct KeyState {
 // Every key in every state, as one table: the line Observe gives right after
 // the key, with the cursor shown on (1, 1) before.
 TEST_F(KeysTest, EveryKeyInEveryState) {
-  const TKeyCode keys[] = {vkRight, vkSpace, vkReturn, 'P', vkPause, 'N', 'S', vkF1, vkEscape};
+  const TKeyCode keys[] = {vkRight, vkSpace, vkReturn, 'P', vkPause, 'N', 'S', vkF1, vkEscape, 'M'};
   const KeyState states[] = {
       {"no game", [](KeysTest&) {}, [] { return true; }, false},
       {"countdown", [](KeysTest&) { KnownLevel(); }, [] { return Game.CountdownTick >= 1; }, false},
@@ -226,38 +227,41 @@ TEST_F(KeysTest, EveryKeyInEveryState) {
        },
        [] { return FStatystyka->Visible() && FStatystyka->EPseudoGracza.Focused(); }, true},
   };
-  // Columns: Right, Space, Enter, P, Pause, N, S, F1, Escape.
+  // Columns: Right, Space, Enter, P, Pause, N, S, F1, Escape, M.
   // Countdown, water pending and water running answer alike.
   const std::vector<std::string> whilePlaying = {
       "play cursor2,1 laid3",        "play cursor1,1 laid4",        "play cursor1,1 laid4",
       "play paused cursor1,1 laid3", "play paused cursor1,1 laid3", "play cursor1,1 laid3",
-      "play cursor1,1 laid3 stats0", "play cursor1,1 laid3 help",   "play cursor1,1 laid3"};
+      "play cursor1,1 laid3 stats0", "play cursor1,1 laid3 help",   "play cursor1,1 laid3",
+      "play cursor1,1 laid3 muted"};
   const std::map<std::string, std::vector<std::string>> expected = {
       {"no game",
        {"- cursor2,1 laid0", "- cursor1,1 laid0", "- cursor1,1 laid0", "- cursor1,1 laid0",
         "- cursor1,1 laid0", "play cursor1,1 laid0", "- cursor1,1 laid0 stats0",
-        "- cursor1,1 laid0 help", "- cursor1,1 laid0"}},
+        "- cursor1,1 laid0 help", "- cursor1,1 laid0", "- cursor1,1 laid0 muted"}},
       {"countdown", whilePlaying},
       {"water pending", whilePlaying},
       {"water running", whilePlaying},
       {"level-complete view",
        {"- cursor1,1 laid3 stats3", "play cursor1,1 laid0", "play cursor1,1 laid0",
         "- cursor1,1 laid3 stats3", "- cursor1,1 laid3 stats3", "- cursor1,1 laid3 stats3",
-        "- cursor1,1 laid3 stats3", "- cursor1,1 laid3 stats3", "- cursor1,1 laid3 stats3"}},
+        "- cursor1,1 laid3 stats3", "- cursor1,1 laid3 stats3", "- cursor1,1 laid3 stats3",
+        "- cursor1,1 laid3 stats3"}},
       {"level ended",
        {"- cursor2,1 laid3", "- cursor1,1 laid3", "- cursor1,1 laid3", "- cursor1,1 laid3",
         "- cursor1,1 laid3", "play cursor1,1 laid0", "- cursor1,1 laid3 stats0",
-        "- cursor1,1 laid3 help", "- cursor1,1 laid3"}},
+        "- cursor1,1 laid3 help", "- cursor1,1 laid3", "- cursor1,1 laid3 muted"}},
       {"top ten open",
        {"play cursor1,1 laid3 stats0", "play cursor1,1 laid3 stats0", "play cursor1,1 laid3 stats0",
         "play cursor1,1 laid3 stats0", "play cursor1,1 laid3 stats0", "play cursor1,1 laid3 stats0",
-        "play cursor1,1 laid3 stats0", "play cursor1,1 laid3 stats0", "play cursor1,1 laid3"}},
+        "play cursor1,1 laid3 stats0", "play cursor1,1 laid3 stats0", "play cursor1,1 laid3",
+        "play cursor1,1 laid3 stats0"}},
       {"nickname box focused",
        {"- cursor1,1 laid0 stats1 name''", "- cursor1,1 laid0 stats1 name' '",
         "- cursor1,1 laid0 stats1 name''", "- cursor1,1 laid0 stats1 name'p'",
         "- cursor1,1 laid0 stats1 name''", "- cursor1,1 laid0 stats1 name'n'",
-        "- cursor1,1 laid0 stats1 name's'", "- cursor1,1 laid0 stats1 name''",
-        "- cursor1,1 laid0 stats1 name''"}},
+        "- cursor1,1 laid0 stats1 name's'", "- cursor1,1 laid0 stats1 name''", "- cursor1,1 laid0",
+        "- cursor1,1 laid0 stats1 name'm'"}},
   };
   for (const KeyState& state : states) {
     for (std::size_t k = 0; k < std::size(keys); ++k) {
@@ -457,16 +461,80 @@ TEST_F(KeysTest, HelpPagesTurnWithTheArrowsAndEscapeClosesThem) {
 }
 
 // Escape is the close label with all its effects: the game-over view drops the
-// banked score; the about view just closes.
+// banked score, with the nickname box or without; the about view just closes.
 TEST_F(KeysTest, EscapeIsTheCloseLabelOfTheDialog) {
   Start();
+  const std::string players = ReadData("Players.dat");
   for (const TStatsMode mode : {smGameOver, smAbout}) {
-    Game.BankedScore = 20;  // below the top ten: no name box
-    Game.StatsMode = mode;
-    WhenShown(*FStatystyka, [] { Key(vkEscape, FStatystyka); });
-    FStatystyka->ShowStatsDialog();
-    EXPECT_FALSE(FStatystyka->Visible());
-    EXPECT_EQ(Game.BankedScore, mode == smGameOver ? 0 : 20);
+    for (const std::int32_t banked : {20, 700}) {  // 20: below the top ten, no name box
+      SCOPED_TRACE("mode " + std::to_string(mode) + ", banked " + std::to_string(banked));
+      Game.BankedScore = banked;
+      Game.StatsMode = mode;
+      bool nameBox = false;
+      WhenShown(*FStatystyka, [&nameBox] {
+        nameBox = FStatystyka->EPseudoGracza.Focused();
+        if (nameBox) TypeText(FStatystyka->EPseudoGracza, "Ala");
+        Key(vkEscape, FStatystyka);
+      });
+      FStatystyka->ShowStatsDialog();
+      EXPECT_EQ(nameBox, mode == smGameOver && banked == 700);
+      EXPECT_FALSE(FStatystyka->Visible());
+      EXPECT_EQ(Game.BankedScore, mode == smGameOver ? 0 : banked);
+    }
+  }
+  EXPECT_EQ(ReadData("Players.dat"), players);
+}
+
+// Escape in the nickname box of a run the close label is ending: the run ends
+// with nothing entered, as by the dialog's close label.
+TEST_F(KeysTest, EscapeInTheNicknameBoxOfAnEndingRunEndsIt) {
+  Start();
+  const std::string players = ReadData("Players.dat");
+  Click(FGlowny->LNowaGra);
+  Game.BankedScore = 700;
+  bool nameBox = false;
+  WhenShown(*FStatystyka, [&nameBox] {
+    nameBox = FStatystyka->EPseudoGracza.Focused();
+    Key(vkEscape, FStatystyka);
+  });
+  Click(FGlowny->LClose);
+  EXPECT_TRUE(nameBox);
+  EXPECT_TRUE(Application.Terminated());
+  EXPECT_EQ(ReadData("Players.dat"), players);
+}
+
+// M silences the game and brings its sounds back. The close request keeps the
+// choice in the settings file; M pressed twice writes what no M writes.
+TEST_F(KeysTest, MTurnsTheSoundOffAndOnAndTheCloseRequestKeepsIt) {
+  WriteData("Start.ini", "1\n1\n");
+  Start();
+  KnownLevel();
+  Key('M');
+  ClickCell(kOutlet.Column, kOutlet.Row);  // refused
+  EXPECT_TRUE(sounds_.empty());
+  Key('M');
+  ClickCell(kOutlet.Column, kOutlet.Row);
+  EXPECT_EQ(sounds_, Lines{"Zrzarte"});
+  Application.DestroyForms();
+
+  const struct {
+    int presses;
+    std::string before, after;
+  } cases[] = {
+      {0, "1\n1\n", "1\r\n1\r\n"},  // as the close request writes any file
+      {2, "1\n1\n", "1\r\n1\r\n"},     {1, "1\n1\n", "0\r\n1\r\n"},
+      {1, "0\r\n1\r\n", "1\r\n1\r\n"}, {1, "7\n0\n", "1\r\n0\r\n"},  // any other value is off too
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before + " M x" + std::to_string(c.presses));
+    WriteData("Start.ini", c.before);
+    Start();
+    for (int i = 0; i < c.presses; ++i) Key('M');
+    RequestClose(*FGlowny);
+    Pump();
+    EXPECT_TRUE(Application.Terminated());
+    EXPECT_EQ(ReadData("Start.ini"), c.after);
+    Application.DestroyForms();
   }
 }
 

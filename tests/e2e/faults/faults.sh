@@ -285,19 +285,27 @@ scenario_two_copies() {
 }
 
 # The game run by a user whom the files' modes apply to (the tests run as
-# root, which no file mode keeps out). The clone may lie in a directory that
-# user cannot enter, so the game is copied where he can.
+# root, which no file mode keeps out). That user need not be able to reach the
+# build tree: a clone inside a private directory (a home of mode 700, or one
+# that `mktemp -d` made) keeps it out. So the binary, which needs nothing else
+# from the tree, is copied into this scratch directory, opened for the user to
+# pass through.
 PLAYER_UID=65534
-start_game_as_player() {
-  local dir=$1 game=$WORK/player-bin/rurmistrz
+AS_PLAYER=(setpriv --reuid="$PLAYER_UID" --regid="$PLAYER_UID" --clear-groups)
+PLAYER_BIN=$WORK/player/rurmistrz
+prepare_player() {
   chmod 711 "$WORK"
-  mkdir -p "$WORK/player-home" && chown "$PLAYER_UID:$PLAYER_UID" "$WORK/player-home"
-  if [ ! -x "$game" ]; then
-    mkdir -p "$WORK/player-bin" && cp "$GAME_BIN" "$game" && chmod 755 "$WORK/player-bin" "$game"
-  fi
-  (cd "$dir" && exec setpriv --reuid="$PLAYER_UID" --regid="$PLAYER_UID" --clear-groups \
-    env -u QT_QPA_PLATFORM SDL_AUDIODRIVER=dummy HOME="$WORK/player-home" "$game" \
-    >>"$WORK/game.log" 2>&1) &
+  [ -x "$PLAYER_BIN" ] || install -D -m 755 "$GAME_BIN" "$PLAYER_BIN"
+  chmod 711 "$WORK/player"
+  mkdir -p "$WORK/player/home" && chown "$PLAYER_UID:$PLAYER_UID" "$WORK/player/home"
+  "${AS_PLAYER[@]}" test -x "$PLAYER_BIN" ||
+    fail "user $PLAYER_UID cannot reach $WORK: set TMPDIR to a directory every user can pass through"
+}
+start_game_as_player() {
+  local dir=$1
+  prepare_player
+  (cd "$dir" && exec "${AS_PLAYER[@]}" env -u QT_QPA_PLATFORM SDL_AUDIODRIVER=dummy \
+    HOME="$WORK/player/home" "$PLAYER_BIN" >>"$WORK/game.log" 2>&1) &
   GAME_PID=$!
   wait_for 20 game_windows || fail "no window of the game appeared"
   sleep 1

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The window carries the game's icon; the minimise label sends it to the task
-# bar (the window manager unmaps it); restoring brings it back unchanged.
+# The window carries the game's icon, class and name; the minimise label sends
+# it to the task bar (the window manager unmaps it); restoring brings it back
+# unchanged.
 GAME_TEST=minimise
 source "$(dirname "$0")/game_lib.sh"
 
@@ -36,6 +37,11 @@ class=$(xprop -id "$GAME_WID" WM_CLASS | sed 's/.*, "\(.*\)"$/\1/')
 desktop_class=$(sed -n 's/^StartupWMClass=//p' "$SOURCE_DIR/packaging/org.example.rurmistrz.desktop")
 [ -n "$class" ] && [ "$class" = "$desktop_class" ] ||
   fail "window class '$class', desktop entry's StartupWMClass '$desktop_class'"
+# Desktop tools read the window's name from either property.
+for property in WM_NAME _NET_WM_NAME; do
+  name=$(xprop -id "$GAME_WID" "$property" | sed -n 's/^[^=]*= "\(.*\)"$/\1/p')
+  [ "$name" = Rurmistrz ] || fail "$property is '$name', expected 'Rurmistrz'"
+done
 click $(centre MINIMIZE) 1
 wait_for 5 sh -c "[ \"\$(xwininfo -id $GAME_WID | awk '/Map State/ { print \$3 }')\" != IsViewable ]" ||
   fail "the window is still shown after minimising"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A first start on a 1024 x 768 screen with a window manager: the files, the
-# main window's pictures, a new game and laid pieces, the top ten (dragged with
-# the right button), the help pages, and the close request that writes the
+# main window's pictures, the top ten (dragged with the right button), the help
+# pages, a new game and laid pieces, and the close request that writes the
 # settings.
 GAME_TEST=play
 source "$(dirname "$0")/game_lib.sh"
@@ -22,35 +22,6 @@ expect_picture "backdrop left of the panel" "$s" $PX 100 0 300 TloBig.jpg
 expect_picture "title bar of the panel" "$s" 500 30 $PX $PY TloRurmistrz.jpg
 expect_picture "empty board" "$s" $L_BOARD_W $L_BOARD_H $BX $BY Plansza.jpg
 expect_picture "empty queue panel" "$s" 110 115 $((PX + L_QUEUE_LEFT)) $((PY + L_QUEUE_TOP)) Kolejne.jpg
-
-# New game: source, outlet and the score 0.
-click $(centre NEW_GAME) 1
-s=$(shot new_game)
-n=$(differs_from_picture "$s" $L_BOARD_W $L_BOARD_H $BX $BY Plansza.jpg)
-[ "$n" -gt 1000 ] || fail "the board shows no source and outlet ($n pixels differ)"
-expect_picture "score 0" "$s" 25 37 $((PX + L_SCORE_STRIP_LEFT + (L_SCORE_STRIP_W - 25) / 2)) $((PY + L_SCORE_TOP)) Cyfry.jpg
-n=$(differs_from_picture "$s" 110 115 $((PX + L_QUEUE_LEFT)) $((PY + L_QUEUE_TOP)) Kolejne.jpg)
-[ "$n" -gt 1000 ] || fail "the queue panel shows no pieces"
-
-# Pieces laid on cells that are still empty (the source would start the water).
-laid=0
-for cell in "2 2" "4 9" "11 3" "8 8" "12 10" "6 4"; do
-  set -- $cell
-  cx=$((BX + L_PITCH * ($1 - 1))) cy=$((BY + L_PITCH * ($2 - 1)))
-  before=$(shot "before_cell_$1_$2")
-  n=$(differs_from_picture "$before" 40 40 $((cx + 3)) $((cy + 3)) Plansza.jpg \
-    $((L_PITCH * ($1 - 1) + 3)) $((L_PITCH * ($2 - 1) + 3)))
-  [ "$n" -lt 20 ] || continue
-  click $((cx + 24)) $((cy + 24)) 0.5
-  after=$(shot "after_cell_$1_$2")
-  n=$(differs_from_picture "$after" 40 40 $((cx + 3)) $((cy + 3)) Plansza.jpg \
-    $((L_PITCH * ($1 - 1) + 3)) $((L_PITCH * ($2 - 1) + 3)))
-  [ "$n" -gt 100 ] || fail "no piece appeared on cell $1,$2"
-  laid=$((laid + 1))
-  [ $laid -lt 3 ] || break
-done
-[ $laid -ge 3 ] || fail "only $laid pieces could be laid"
-note "laid $laid pieces"
 
 # The top ten: the dialog beside the panel, ten rows of yellow text.
 DX=$((PX + L_DIALOG_LEFT)) DY=$((PY + L_DIALOG_TOP))
@@ -103,6 +74,37 @@ click $(centre HELP) 1
 expect_picture "help reopened at page 1" "$(shot help_again)" $L_HELP_W $L_HELP_H $HX $HY OProgramie.jpg
 read -r x y <<<"$(middle HELP_CLOSE $HX $HY)"
 click "$x" "$y" 1
+
+# New game: source, outlet and the score 0. Last before the close request: the
+# top ten and the help do not stop the countdown, and on a loaded machine their
+# checks could outlast it.
+click $(centre NEW_GAME) 1
+s=$(shot new_game)
+n=$(differs_from_picture "$s" $L_BOARD_W $L_BOARD_H $BX $BY Plansza.jpg)
+[ "$n" -gt 1000 ] || fail "the board shows no source and outlet ($n pixels differ)"
+expect_picture "score 0" "$s" 25 37 $((PX + L_SCORE_STRIP_LEFT + (L_SCORE_STRIP_W - 25) / 2)) $((PY + L_SCORE_TOP)) Cyfry.jpg
+n=$(differs_from_picture "$s" 110 115 $((PX + L_QUEUE_LEFT)) $((PY + L_QUEUE_TOP)) Kolejne.jpg)
+[ "$n" -gt 1000 ] || fail "the queue panel shows no pieces"
+
+# Pieces laid on cells that are still empty (the source would start the water).
+laid=0
+for cell in "2 2" "4 9" "11 3" "8 8" "12 10" "6 4"; do
+  set -- $cell
+  cx=$((BX + L_PITCH * ($1 - 1))) cy=$((BY + L_PITCH * ($2 - 1)))
+  before=$(shot "before_cell_$1_$2")
+  n=$(differs_from_picture "$before" 40 40 $((cx + 3)) $((cy + 3)) Plansza.jpg \
+    $((L_PITCH * ($1 - 1) + 3)) $((L_PITCH * ($2 - 1) + 3)))
+  [ "$n" -lt 20 ] || continue
+  click $((cx + 24)) $((cy + 24)) 0.5
+  after=$(shot "after_cell_$1_$2")
+  n=$(differs_from_picture "$after" 40 40 $((cx + 3)) $((cy + 3)) Plansza.jpg \
+    $((L_PITCH * ($1 - 1) + 3)) $((L_PITCH * ($2 - 1) + 3)))
+  [ "$n" -gt 100 ] || fail "no piece appeared on cell $1,$2"
+  laid=$((laid + 1))
+  [ $laid -lt 3 ] || break
+done
+[ $laid -ge 3 ] || fail "only $laid pieces could be laid"
+note "laid $laid pieces"
 
 # The window manager's close request writes the settings, then the game ends.
 printf '1\n1\n' >"$GAME_DIR/Start.ini"

@@ -19,7 +19,10 @@ std::vector<TScriptedAction> Script;
 
 std::string Join(const std::string& name, std::initializer_list<long long> values) {
   std::string line = name;
-  for (long long value : values) line += " " + std::to_string(value);
+  for (long long value : values) {
+    line += ' ';
+    line += std::to_string(value);
+  }
   return line;
 }
 

@@ -27,7 +27,11 @@ std::int32_t ScoreOf(int writer, int save) {
 }
 
 std::string NameOf(int writer, int save) {
-  return "w" + std::to_string(writer) + "-" + std::to_string(save);
+  std::string name = "w";
+  name += std::to_string(writer);
+  name += '-';
+  name += std::to_string(save);
+  return name;
 }
 
 // One copy of the game: loads the list at start-up, then saves its entries.
