@@ -64,7 +64,6 @@ change_after() {
   done
   return 1
 }
-dialog_window() { xdotool search --onlyvisible --pid "$GAME_PID" | grep -vx "$GAME_WID" | head -1; }
 
 start_display 1024 768 wm
 
@@ -99,14 +98,11 @@ for c in "${clicks[@]}"; do click_cell $c 0.2 >/dev/null; done
 water=$(click_cell $sc $sr 0.1)
 outlet_flooded=$(change_after 0 "$water" 60) || fail "the water did not reach the outlet"
 note "the outlet flooded $((outlet_flooded - water)) ms after the source was clicked"
-wait_for 20 sh -c "xdotool search --onlyvisible --pid $GAME_PID | grep -vqx $GAME_WID" ||
-  fail "no level-complete dialog"
+wait_for 20 stats_dialog_at "$DX" "$DY" || fail "no level-complete dialog"
 sleep 1
-read -r dx dy < <(xdotool getwindowgeometry "$(dialog_window)" | awk '/Position/ { split($2, p, ","); print p[1], p[2] }')
-read -r x y <<<"$(middle STATS_NEXT_LABEL $((dx + L_STATS_NEXT_PANEL_LEFT)) $((dy + L_STATS_NEXT_PANEL_TOP)))"
+read -r x y <<<"$(middle STATS_NEXT_LABEL $((DX + L_STATS_NEXT_PANEL_LEFT)) $((DY + L_STATS_NEXT_PANEL_TOP)))"
 xdotool mousemove --sync "$x" "$y" click 1  # Następny poziom
-wait_for 10 sh -c "[ -z \"\$(xdotool search --onlyvisible --pid $GAME_PID | grep -vx $GAME_WID)\" ]" ||
-  fail "the next level did not start"
+wait_for 10 eval '! stats_dialog_at "$DX" "$DY"' || fail "the next level did not start"
 sleep 1
 spill=$(click_cell $nc $nr 0.1)
 source_flooded=$(change_after 2 "$spill" 10) || fail "the second level's water did not start"
