@@ -31,6 +31,9 @@ struct WidgetHandle {
   std::string hint;
 };
 
+// Marks a widget as a panel's, an edit's or a form's, which stand above
+// images and labels among their siblings.
+void MarkWindowed(QWidget* widget, bool windowed);
 // Places a new control's widget in its parent's stacking order: images and
 // labels below the parent's panels and edits.
 void StackNewControl(WidgetHandle& handle);
