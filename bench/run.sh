@@ -316,9 +316,9 @@ startup_bench() {
   local g r ratio gc rc
   g=$(median "${game_ms[@]}")
   r=$(median "${reference_ms[@]}")
-  ratio=$(calc "$g / $r")
+  ratio=$(calc "$g / $r" 3)
   rows+=("| 4.$at Start-up, exec to first complete frame (median of $runs) | $g ms | $r ms | $ratio × |\
- ≤ 1.3 × | $(verdict "$ratio <= 1.3") |")
+ ≤ 1.3 × | $(verdict "$g <= 1.3 * $r") |")
   gc=$(median "${game_cpu[@]}")
   rc=$(median "${reference_cpu[@]}")
   rows+=("| 4.$at CPU used by then (run time of the live threads, median) | $gc ms | $rc ms |\
@@ -452,9 +452,9 @@ report_sessions() {
   local g r ratio
   g=$(calc "$game_peak_kb / 1024" 1)
   r=$(calc "$reference_peak_kb / 1024" 1)
-  ratio=$(calc "$game_peak_kb / $reference_peak_kb")
+  ratio=$(calc "$game_peak_kb / $reference_peak_kb" 3)
   rows+=("| 5.$at Peak resident memory (VmHWM) | $g MiB | $r MiB | $ratio × | ≤ 1.3 × |\
- $(verdict "$ratio <= 1.3") |")
+ $(verdict "$game_peak_kb <= 1.3 * $reference_peak_kb") |")
   g=$(median "${game_latency[@]}")
   r=$(median "${reference_latency[@]}")
   if [ -n "$click_target" ]; then
