@@ -10,6 +10,9 @@
 # missed target is reported as missed.
 # Then the start-up, idle, memory, click and water step figures once more on a
 # 3840 x 2160 screen, where the game zooms every pixel by 3 (ZOOMED=0 skips it).
+# Then, from bench/wayland.sh, the start-up, idle, memory and click figures and
+# the water run on native Wayland under a nested sway, at both sizes
+# (WAYLAND=0 skips them).
 # Usage: bench/run.sh   (defaults: RUNS=10 start-ups each, IDLE_SECONDS=30,
 #                       PIPE_ROWS=8, WATER_STEP=1 to run bench/water_step.sh)
 set -euo pipefail
@@ -23,7 +26,8 @@ pipe_rows=${PIPE_ROWS:-8}
 screen_w=1024
 screen_h=768
 zoom=1     # the game's own choice for the screen; the figures say which
-at=""      # how the rows of a zoomed screen are told apart
+at=" [X11]" # how the rows of each platform and screen are told apart
+click_target=1 # whether a click's reaction is held to a frame of 60 Hz here
 
 game="$build/rurmistrz"
 reference="$build/bench/reference/bench_reference"
@@ -312,9 +316,9 @@ startup_bench() {
   local g r ratio gc rc
   g=$(median "${game_ms[@]}")
   r=$(median "${reference_ms[@]}")
-  ratio=$(calc "$g / $r")
+  ratio=$(calc "$g / $r" 3)
   rows+=("| 4.$at Start-up, exec to first complete frame (median of $runs) | $g ms | $r ms | $ratio × |\
- ≤ 1.3 × | $(verdict "$ratio <= 1.3") |")
+ ≤ 1.3 × | $(verdict "$g <= 1.3 * $r") |")
   gc=$(median "${game_cpu[@]}")
   rc=$(median "${reference_cpu[@]}")
   rows+=("| 4.$at CPU used by then (run time of the live threads, median) | $gc ms | $rc ms |\
@@ -448,13 +452,18 @@ report_sessions() {
   local g r ratio
   g=$(calc "$game_peak_kb / 1024" 1)
   r=$(calc "$reference_peak_kb / 1024" 1)
-  ratio=$(calc "$game_peak_kb / $reference_peak_kb")
+  ratio=$(calc "$game_peak_kb / $reference_peak_kb" 3)
   rows+=("| 5.$at Peak resident memory (VmHWM) | $g MiB | $r MiB | $ratio × | ≤ 1.3 × |\
- $(verdict "$ratio <= 1.3") |")
+ $(verdict "$game_peak_kb <= 1.3 * $reference_peak_kb") |")
   g=$(median "${game_latency[@]}")
   r=$(median "${reference_latency[@]}")
-  rows+=("| 6.$at Click on the board to the piece on screen (median of ${#game_latency[@]}) | $g ms |\
+  if [ -n "$click_target" ]; then
+    rows+=("| 6.$at Click on the board to the piece on screen (median of ${#game_latency[@]}) | $g ms |\
  $r ms | $(calc "$g / $r") × | < 16.7 ms | $(verdict "$g < 16.7") |")
+  else
+    rows+=("| 6.$at Click on the board to the piece on screen (median of ${#game_latency[@]}) | $g ms |\
+ $r ms | $(calc "$g / $r") × | (none: sway shows it on its next frame) | |")
+  fi
   details+=("${at:+${at# } }Click to screen, game (ms): ${game_latency[*]}" ""
     "${at:+${at# } }Click to screen, reference (ms): ${reference_latency[*]}" ""
     "${at:+${at# } }Sound libraries during the game's session: $game_sound" ""
@@ -468,7 +477,7 @@ water_run_bench() {
   local out
   log "water run over a pipe of $pipe_rows rows"
   out=$(cd "$work" && "$level_run" "$pipe_rows" 2>>"$work/programs.log") || return 1
-  details+=("Level run (bench/level_run_bench $pipe_rows):" "" '```' "$out" '```' "")
+  details+=("${at# } Level run (bench/level_run_bench $pipe_rows):" "" '```' "$out" '```' "")
   value() { awk -v k="$1" '$1 == k { print $2 }' <<<"$out"; }
   local cpu error first last drift
   cpu=$(value water_cpu_percent)
@@ -476,13 +485,13 @@ water_run_bench() {
   first=$(value first_quarter_error_percent)
   last=$(value last_quarter_error_percent)
   drift=$(calc "$last - $first" 3)
-  rows+=("| 2. CPU while the water runs ($(value cells) cells, $(calc "$(value water_wall_ms) / 1000" 1) s) |\
+  rows+=("| 2.$at CPU while the water runs ($(value cells) cells, $(calc "$(value water_wall_ms) / 1000" 1) s) |\
  $cpu % | $reference_idle % (idle) | | < 2 % of a core | $(verdict "$cpu < 2") |")
-  rows+=("| 3. Water time per cell against nominal, whole run | $error % | | | within ±1 % |\
+  rows+=("| 3.$at Water time per cell against nominal, whole run | $error % | | | within ±1 % |\
  $(verdict "$error <= 1 && $error >= -1") |")
-  rows+=("| 3. drift: last quarter $last %, first quarter $first % | $drift points | | |\
+  rows+=("| 3.$at drift: last quarter $last %, first quarter $first % | $drift points | | |\
  within ±0.5 points | $(verdict "$drift <= 0.5 && $drift >= -0.5") |")
-  rows+=("| 3. straight or cross / bend / bend 5 entered from the top | $(value straight_mean_ms) /\
+  rows+=("| 3.$at straight or cross / bend / bend 5 entered from the top | $(value straight_mean_ms) /\
  $(value bend_mean_ms) / $(value bend5_down_mean_ms) ms | | | 650 / 750 / 700 ms | |")
 }
 
@@ -503,7 +512,7 @@ water_step_bench() {
 
 # The same figures on a 3840 x 2160 screen, where the game zooms by 3.
 zoomed_screen() {
-  screen_w=3840 screen_h=2160 zoom=3 at=" [3840 × 2160, k = 3]"
+  screen_w=3840 screen_h=2160 zoom=3 at=" [X11, 3840 × 2160, k = 3]"
   screens+=("${screen_w}x${screen_h}x24 (k = $zoom)")
   place_things
   start_screen
@@ -528,7 +537,43 @@ machine() {
   echo "- Load average (1, 5, 15 min): $load_before at the start, $(cut -d' ' -f1-3 /proc/loadavg) at the end (the machine is shared)"
   echo "- Date: $(date -u '+%Y-%m-%d %H:%M UTC')"
   echo "- Qt $(pkg-config --modversion Qt6Core 2>/dev/null || echo '?'), Xvfb ${screens[*]}, no window manager"
+  echo "- Wayland: sway ${sway_version:-(not run)} nested in the Xvfb (WLR_BACKENDS=x11, WLR_RENDERER=pixman), QT_QPA_PLATFORM=wayland"
   echo "- Build: $(awk -F= '/^CMAKE_BUILD_TYPE:/ { print $2 }' "$build/CMakeCache.txt"), git $(git -C "$root" rev-parse --short HEAD)"
+}
+
+what_is_measured() {
+  cat <<'EOF'
+What each figure is. Rows marked [X11] ran on the bare Xvfb (xcb); rows marked
+[Wayland] ran with the game and the reference as Wayland clients of a sway nested
+in an Xvfb of the same size (see bench/wayland.sh). Both programs ran on the same
+screen and platform, one after the other, in this run.
+
+- 1. Idle CPU: the process's CPU time over the idle seconds, from /proc/PID/stat
+  (utime + stime, in clock ticks) and from the threads' run time
+  (/proc/PID/task/*/schedstat); the game in a level's countdown (2 s after the
+  new-game click), the reference after its first frame.
+- 2. Water CPU: bench/level_run_bench, the game itself with a long pipe laid,
+  the process's CPU time over the wall time from the water's start to its end.
+- 4. Start-up: bench/xprobe forks and execs the program and reads pixels of the
+  Xvfb's screen every 0.2 ms until every calibration point shows the colour it
+  has in a settled frame (the game: the backdrop's corners, the panel, the
+  board and the queue; the reference: three points of its flat colour); the
+  time from the exec to that read. On Wayland sway's output is an X window of
+  the Xvfb at 0,0, so the same reads see the client's frame once sway has
+  composed it onto that window: the figure includes the connection to sway,
+  the configure round trip, the buffer's commit and sway's drawing.
+- 5. Peak memory: VmHWM of /proc/PID/status (the largest resident set: anonymous
+  memory, library and program pages, shared memory) at the end of a session:
+  the game through a new game, its countdown, the clicks, the top ten and the
+  help opened and closed, and the level played out to its dialog; the
+  reference through the same idle time and clicks. The window's backing store
+  is the shared memory: memfd:xorg (MIT-SHM) on X11, memfd:wayland-shm buffers
+  on Wayland.
+- 6. Click: bench/xprobe sees the X server dispatch the press (an XInput2 raw
+  event) and reads the clicked cell until any of its pixels changes. On Wayland
+  that is sway's X window taking the press, sway passing it on, the client's
+  commit and sway's next drawing.
+EOF
 }
 
 write_results() {
@@ -539,6 +584,8 @@ write_results() {
     echo "the same figure of the minimal Qt 6 program in \`bench/reference/\`."
     echo
     machine
+    echo
+    what_is_measured
     echo
     echo "| Benchmark | Game | Reference | Ratio | Target | Result |"
     echo "|---|---|---|---|---|---|"
@@ -580,9 +627,13 @@ main() {
   water_run_bench || fail "the water run"
   water_step_bench || fail "bench/water_step.sh"
   [ "${ZOOMED:-1}" = 1 ] && zoomed_screen
+  [ "${WAYLAND:-1}" = 1 ] && wayland_screens
   write_results
   cat "$results"
   [ ${#failures[@]} -eq 0 ]
 }
+
+# shellcheck source=wayland.sh
+source "$root/bench/wayland.sh"
 
 main "$@"

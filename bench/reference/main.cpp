@@ -4,6 +4,9 @@
 // events; a mouse press paints one 45-pixel square under the pointer, as the
 // game lays a piece. The benchmarks compare the game's start-up time, idle CPU,
 // peak memory and reaction to a click with this program's, in the same run.
+// Qt picks the platform (QT_QPA_PLATFORM says which): on Wayland, where a
+// client places nothing, the compositor sizes the window (sway tiles it over
+// its whole output).
 #include <QApplication>
 #include <QGuiApplication>
 #include <QList>
