@@ -149,9 +149,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The pictures, sounds and fonts are built into the program: it needs the
-# libraries found by dpkg-shlibdeps, and SDL, which it loads at the first sound
-# and dpkg-shlibdeps therefore cannot see.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS libsdl2-2.0-0)
+# libraries found by dpkg-shlibdeps, SDL, which it loads at the first sound,
+# and Qt's Wayland platform plugin, which Qt loads in a Wayland session;
+# dpkg-shlibdeps sees neither.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0, qt6-wayland")
 # Directories 0755 and files 0644 or 0755 whatever the umask of the build.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
