@@ -37,9 +37,13 @@ fail() {
 
 note() { echo "[wayland] $*"; }
 
+# In the sanitizer build the probe's exit status would carry what Qt's Wayland
+# plugin and libwayland keep to the end of a process; the probe is no code of
+# the game's, so its leaks are not looked for.
 start_probe() {
   : >"$work/probe.out"
-  QT_QPA_PLATFORM=wayland "$probe" "$@" >"$work/probe.out" 2>"$work/probe.err" &
+  ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 QT_QPA_PLATFORM=wayland \
+    "$probe" "$@" >"$work/probe.out" 2>"$work/probe.err" &
   probe_pid=$!
 }
 
