@@ -9,7 +9,8 @@
 #include <cstdlib>
 
 #include "Art.h"
-#include "draw/Rysowanie.h"
+#include "rules/Plansza.h"
+#include "rules/Uklad.h"
 
 namespace art {
 

@@ -11,7 +11,8 @@
 
 #include "Art.h"
 #include "Catalogue.h"
-#include "draw/Rysowanie.h"
+#include "rules/Plansza.h"
+#include "rules/Uklad.h"
 
 namespace art {
 namespace {

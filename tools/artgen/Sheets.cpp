@@ -1,5 +1,6 @@
 #include "Art.h"
-#include "draw/Rysowanie.h"
+#include "rules/Plansza.h"
+#include "rules/Uklad.h"
 
 namespace art {
 namespace {
