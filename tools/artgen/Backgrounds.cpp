@@ -300,11 +300,12 @@ QImage HelpPage(int pageNumber) {
 
   // Menu panel under the window's four labels.
   DrawSlatePanel(p, QRectF(16, 46, 160, 136), 8);
-  DrawMenuEntry(p, QRect(62, 63, 89, 17), "O programie", 16);
-  DrawMenuEntry(p, QRect(61, 87, 89, 17), "O grze", 16);
-  DrawMenuEntry(p, QRect(60, 110, 89, 17), "O autorze", 16);
+  const auto helpEntry = [](const TBounds& b) { return QRect(b.Left, b.Top, b.Width, b.Height); };
+  DrawMenuEntry(p, helpEntry(HelpProgram), "O programie", 16);
+  DrawMenuEntry(p, helpEntry(HelpGame), "O grze", 16);
+  DrawMenuEntry(p, helpEntry(HelpAuthor), "O autorze", 16);
   YellowLine(p, 30, 160, 138);
-  DrawMenuEntry(p, QRect(59, 149, 80, 17), "Zamknij", 16);
+  DrawMenuEntry(p, helpEntry(HelpClose), "Zamknij", 16);
 
   // The page itself on the light grid.
   const QRect field(186, 46, 414, 368);
