@@ -155,10 +155,10 @@ void WrapOutputs() {
     runs.push_back(run);
   };
   auto stats = GameOutputs.ShowStatsDialog;
-  GameOutputs.ShowStatsDialog = [stats] {
-    levelDone = Game.StatsMode == smLevelDone;
+  GameOutputs.ShowStatsDialog = [stats](TStatsMode view) {
+    levelDone = view == smLevelDone;
     ScheduleAt(300, [] { Application.Terminate(); });
-    stats();
+    stats(view);
   };
 }
 

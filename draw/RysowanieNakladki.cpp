@@ -16,7 +16,7 @@ constexpr TColor kCursorOutline = clBlack;
 constexpr TColor kCursorRing = RGBColor(255, 140, 0);
 constexpr int kCursorRingWidth = 3;
 
-constexpr int kTileSize = 100;
+constexpr int kTileSize = BackdropTileSize;
 constexpr int kBoxHeight = 120;
 constexpr int kBoxTopEdge = 8;  // rows of the dialog's top frame above its close button
 constexpr int kTitlePixelSize = 22;

@@ -7,18 +7,19 @@
 
 namespace {
 
-constexpr int kDigitWidth = 25;
-constexpr int kDigitHeight = 37;
+constexpr int kDigitWidth = DigitWidth;
+constexpr int kDigitHeight = DigitHeight;
 constexpr int kScoreStripWidth = ScoreStripWidth;
 constexpr int kScoreStripLeft = ScoreStripLeft;
 
 constexpr int kGaugeLeft = GaugeSlot.Left;
 constexpr int kGaugeTop = GaugeSlot.Top;
 constexpr int kGaugeBottom = GaugeSlot.Bottom;  // one past the lowest row
-constexpr int kGaugeWidth = GaugeSlot.Right - GaugeSlot.Left;
-constexpr int kGaugeCellHeight = 8;
+constexpr int kGaugeWidth = GaugeWidth;
+constexpr int kGaugeCellHeight = GaugeStepHeight;
+static_assert(GaugeTicks * GaugeStepHeight == GaugeHeight, "the last tick fills the gauge");
 
-constexpr int kPieceSize = 45;
+constexpr int kPieceSize = CellSize;
 
 // Green and yellow have seven rows in the band picture, stretched to eight.
 TRect GaugeBandFor(int tick) {
@@ -27,12 +28,12 @@ TRect GaugeBandFor(int tick) {
   return Rect(0, 0, 6, 8);
 }
 
-void DrawQueueSlot(TPieceCode piece, int x, int y) {
+void DrawQueueSlot(TPieceCode piece, TSpot slot) {
   if (piece < 1 || piece > 15) return;  // an empty queue shows the bare squares
   const int left = kPieceSize * (piece - 1);
   PieceScratch->Canvas().CopyRect(Rect(0, 0, kPieceSize, kPieceSize), PieceSheet->Canvas(),
                                   Rect(left, 0, left + kPieceSize, kPieceSize));
-  ImKolejne->Canvas().Draw(x, y, *PieceScratch);
+  ImKolejne->Canvas().Draw(slot.X, slot.Y, *PieceScratch);
 }
 
 }  // namespace
@@ -62,7 +63,7 @@ void DrawGaugeEmpty() {
 }
 
 void DrawGaugeStep(std::int32_t tick) {
-  if (tick < 1 || tick > 34) return;
+  if (tick < 1 || tick > GaugeTicks) return;
   const int left = kGaugeLeft - LayoutShiftX;
   const int bottom = kGaugeBottom - LayoutShiftY - kGaugeCellHeight * (tick - 1);
   ImTlo->Canvas().CopyRect(Rect(left, bottom - kGaugeCellHeight, left + kGaugeWidth, bottom),
@@ -82,13 +83,13 @@ void PutGauge(const TBitmap& gauge) {
 }
 
 void DrawQueue() {
-  DrawQueueSlot(Game.Queue.NextLeft, 5, 11);
-  DrawQueueSlot(Game.Queue.NextRight, 57, 11);
-  DrawQueueSlot(Game.Queue.Current, 31, 62);
+  DrawQueueSlot(Game.Queue.NextLeft, QueueNextLeft);
+  DrawQueueSlot(Game.Queue.NextRight, QueueNextRight);
+  DrawQueueSlot(Game.Queue.Current, QueueCurrent);
 }
 
 void DrawQueuePanel() {
-  TBitmap panel(110, 115);
+  TBitmap panel(QueueWidth, QueueHeight);
   LoadJpegPicture("Kolejne", panel);
   ImKolejne->Canvas().Draw(0, 0, panel);
 }

@@ -4,6 +4,7 @@
 
 #include "platform/System.h"
 #include "rules/Plansza.h"
+#include "rules/Uklad.h"
 #include "store/Ustawienia.h"
 
 std::unique_ptr<TBitmap> PieceSheet;
@@ -49,17 +50,17 @@ std::unique_ptr<TBitmap> FromBitmapResource(const std::string& name, int width, 
 }  // namespace
 
 void LoadAssets() {
-  PieceSheet = FromJpeg("Elementy", 675, 45);
-  FixedSheet = FromJpeg("Zaznaczone", 315, 45);
-  PieceScratch = NewBitmap(45, 45);
+  PieceSheet = FromJpeg("Elementy", CellSize * LaidFrames, CellSize);
+  FixedSheet = FromJpeg("Zaznaczone", CellSize * FixedFrames, CellSize);
+  PieceScratch = NewBitmap(CellSize, CellSize);
   // Only rows 0..23 receive the picture; the rest are never read.
-  GaugeBands = FromJpeg("Wskaznik", 6, 272);
-  GaugeBack = FromJpeg("TloWskaznik", 6, 272);
+  GaugeBands = FromJpeg("Wskaznik", GaugeWidth, GaugeHeight);
+  GaugeBack = FromJpeg("TloWskaznik", GaugeWidth, GaugeHeight);
   WaterHorizontal = FromBitmapResource("WodaPoziom", 3, 13);
   WaterVertical = FromBitmapResource("WodaPion", 13, 3);
   WaterBends = FromBitmapResource("Zalamania", 65, 13);
-  FloodedSheet = FromJpeg("WylewkiZalane", 360, 45);
-  DigitSheet = FromJpeg("Cyfry", 250, 37);
+  FloodedSheet = FromJpeg("WylewkiZalane", CellSize * FloodedFrames, CellSize);
+  DigitSheet = FromJpeg("Cyfry", DigitWidth * 10, DigitHeight);
 }
 
 void FreeAssets() {

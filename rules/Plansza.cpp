@@ -233,12 +233,11 @@ void CheckGameOutputs() {
 
 void SilenceGameOutputs() {
   TGameOutputs& o = GameOutputs;
-  o.DrawEmptyBoard = o.DrawGaugeEmpty = o.DrawQueue = o.ShowStatsDialog = o.ProcessMessages =
-      o.HideCursor = [] {};
+  o.DrawEmptyBoard = o.DrawGaugeEmpty = o.DrawQueue = o.ProcessMessages = o.HideCursor = [] {};
   o.DrawPiece = o.DrawFixedPiece = o.DrawFlooded = [](int, int, TPieceCode) {};
   o.FrameCellRed = o.ShowCursor = [](int, int) {};
   o.AnimateWater = [](int, int, TPieceCode, TDirection) {};
-  o.ShowScore = o.DrawGaugeStep = o.Wait = [](std::int32_t) {};
+  o.ShowScore = o.DrawGaugeStep = o.Wait = o.ShowStatsDialog = [](std::int32_t) {};
   o.PlayGameSound = [](TGameSound) {};
   o.SetCountdownTimer = o.SetWaterTimer = o.SetNewGameLabel = o.ShowPausePanel =
       o.HoldTimers = [](bool) {};

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 // --- Board, pieces and directions -------------------------------------------------
 
@@ -142,20 +143,27 @@ constexpr TGameSound gsZrzarte = 1,  // a refused click; a game over outside the
 using TStatsMode = std::int32_t;
 constexpr TStatsMode smRanking = 0, smGameOver = 1, smAbout = 2, smLevelDone = 3;
 
+// The countdown: TCzas ticks every CountdownTickMs; each of the first
+// GaugeTicks ticks fills GaugeStepHeight more rows of the gauge, the next one
+// arms TWoda, whose one tick WaterStartMs later starts the water.
+constexpr std::int32_t CountdownTickMs = 2000;
+constexpr std::int32_t GaugeTicks = 34;
+constexpr std::int32_t GaugeStepHeight = 8;
+constexpr std::int32_t WaterStartMs = 1000;
+
 struct TGameState {
   std::int32_t BankedScore = 0;
   std::int32_t RunningScore = 0;
   std::int32_t PipeLength = 0;
   std::int32_t SkippedCount = 0;
   std::int32_t OverwrittenCount = 0;
-  std::int32_t CountdownTick = 0;
+  std::int32_t CountdownTick = 0;  // the countdown's ticks so far in this level
   bool GameActive = false;
   bool WaterFlowing = false;
   bool Closing = false;
   TPosition WaterHead;
   TDirection FlowDirection = 0;
   TPieceQueue Queue;
-  TStatsMode StatsMode = smRanking;
   // The keyboard's share: a paused level, and the board cursor (the highlighted
   // cell, or where the first arrow key shows it).
   bool Paused = false;
@@ -195,6 +203,18 @@ void CountSkipped();
 void RollScoreDown();
 void GameOver();
 
+// --- The score at the statistics dialog --------------------------------------------
+
+// The main window's close label: true when a game is in play whose banked
+// score enters the top ten, so the nickname is asked for before the end.
+bool CloseAsksForNickname();
+// The nickname typed in the game-over view enters the top ten with the banked
+// score, which is then spent: the score shows 0.
+void EnterNickname(const std::string& name);
+// The dialog closed by its close label: a game-over view spends the banked
+// score (the score shows 0); the other views leave it.
+void StatsDialogClosed(TStatsMode view);
+
 // --- Keys: the board cursor and the pause ---------------------------------------------
 
 // The first arrow key shows the cursor on its cell; later ones move it one cell,
@@ -230,11 +250,11 @@ struct TGameOutputs {
   std::function<void(std::int32_t tick)> DrawGaugeStep;
   std::function<void()> DrawQueue;
   std::function<void(TGameSound code)> PlayGameSound;
-  std::function<void()> ShowStatsDialog;                // modal; Game.StatsMode is set first
-  std::function<void(bool enabled)> SetCountdownTimer;  // TCzas
-  std::function<void(bool enabled)> SetWaterTimer;      // TWoda
-  std::function<void(bool enabled)> SetNewGameLabel;    // LNowaGra
-  std::function<void()> ProcessMessages;                // let pending events run
+  std::function<void(TStatsMode view)> ShowStatsDialog;  // modal, in that view
+  std::function<void(bool enabled)> SetCountdownTimer;   // TCzas
+  std::function<void(bool enabled)> SetWaterTimer;       // TWoda
+  std::function<void(bool enabled)> SetNewGameLabel;     // LNowaGra
+  std::function<void()> ProcessMessages;                 // let pending events run
   std::function<void(std::int32_t ms)> Wait;
   std::function<void(int column, int row)> ShowCursor;  // the highlight on that cell
   std::function<void()> HideCursor;

@@ -24,7 +24,6 @@ struct TWaterRunningMark {
 constexpr std::int32_t PointsPerCell = 20;
 constexpr std::int32_t SkippedPenalty = 10;
 constexpr std::int32_t ReplacementPenalty = 5;
-constexpr std::int32_t LastGaugeTick = 34;
 
 void ResetLevelCounters() {
   Game.PipeLength = 0;
@@ -83,7 +82,7 @@ void NextLevel() {
 
 void CountdownStep() {
   ++Game.CountdownTick;
-  if (Game.CountdownTick <= LastGaugeTick) {
+  if (Game.CountdownTick <= GaugeTicks) {
     GameOutputs.DrawGaugeStep(Game.CountdownTick);
     return;
   }
@@ -170,8 +169,7 @@ void CompleteLevel() {
   } else {
     Game.BankedScore = Game.RunningScore;
   }
-  Game.StatsMode = smLevelDone;
-  GameOutputs.ShowStatsDialog();
+  GameOutputs.ShowStatsDialog(smLevelDone);
   GameOutputs.SetNewGameLabel(true);
 }
 
@@ -235,8 +233,31 @@ void RollScoreDown() {
 void GameOver() {
   RefreshPlayers();  // the top ten as it is now, should another copy have saved into it
   GameOutputs.PlayGameSound(Qualifies(Game.BankedScore) ? gsKoniecGry : gsZrzarte);
-  Game.StatsMode = smGameOver;
-  GameOutputs.ShowStatsDialog();
+  GameOutputs.ShowStatsDialog(smGameOver);
+}
+
+// --- The score at the statistics dialog ------------------------------------------------
+
+bool CloseAsksForNickname() {
+  return Game.GameActive && Qualifies(Game.BankedScore);
+}
+
+namespace {
+
+void SpendBankedScore() {
+  Game.BankedScore = 0;
+  GameOutputs.ShowScore(0);
+}
+
+}  // namespace
+
+void EnterNickname(const std::string& name) {
+  SaveNicknameEntry(name, Game.BankedScore);
+  SpendBankedScore();
+}
+
+void StatsDialogClosed(TStatsMode view) {
+  if (view == smGameOver) SpendBankedScore();
 }
 
 // --- Keys: the board cursor and the pause ---------------------------------------------

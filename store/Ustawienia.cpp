@@ -6,8 +6,8 @@
 #include "runtime/Runtime.h"
 #include "store/Plik.h"
 
-TSoundSetting SoundOn = sndOn;
-TScoringMode ScoringMode = scAllPenalties;
+TSoundSetting SoundOn = StartUpSound;
+TScoringMode ScoringMode = StartUpScoring;
 std::string StartDirectory;
 
 namespace {
@@ -16,7 +16,6 @@ namespace {
 // use did not come from it, so it is never replaced by them.
 TFileStamp UnreadSettingsFile;
 
-constexpr std::int32_t kStartUpDefault = 1;
 // Two short numbers fit many times over; a huge file costs no more than this.
 constexpr std::size_t kSettingsReadLimit = 4096;
 constexpr std::size_t kSettingLines = 2;
@@ -50,10 +49,10 @@ std::string SettingsText() {
   return IntToStr(SoundOn) + "\r\n" + IntToStr(ScoringMode) + "\r\n";
 }
 
-// Reads one setting's line; on failure the setting keeps the start-up default
+// Reads one setting's line; on failure the setting takes its start-up value
 // and the error is kept for the caller, so the other line is still read.
 void ReadSetting(const std::vector<std::string>& lines, std::size_t index, std::int32_t& setting,
-                 std::exception_ptr& firstError) {
+                 std::int32_t startUp, std::exception_ptr& firstError) {
   try {
     if (index >= lines.size()) {
       throw EListError("List index out of bounds (" + IntToStr(static_cast<std::int64_t>(index)) +
@@ -61,7 +60,7 @@ void ReadSetting(const std::vector<std::string>& lines, std::size_t index, std::
     }
     setting = StrToInt(LineText(lines[index]));
   } catch (const Exception&) {
-    setting = kStartUpDefault;
+    setting = startUp;
     if (!firstError) firstError = std::current_exception();
   }
 }
@@ -71,6 +70,11 @@ void ReadSetting(const std::vector<std::string>& lines, std::size_t index, std::
 std::string DataFilePath(const std::string& name) {
   if (!StartDirectory.empty() && StartDirectory.back() == '/') return StartDirectory + name;
   return StartDirectory + "/" + name;
+}
+
+void ResetSettings() {
+  SoundOn = StartUpSound;
+  ScoringMode = StartUpScoring;
 }
 
 void LoadSettings() {
@@ -90,8 +94,8 @@ void LoadSettings() {
   }
   std::vector<std::string> lines = SplitLines(file.Bytes, kSettingLines);
   std::exception_ptr firstError;
-  ReadSetting(lines, 0, SoundOn, firstError);
-  ReadSetting(lines, 1, ScoringMode, firstError);
+  ReadSetting(lines, 0, SoundOn, StartUpSound, firstError);
+  ReadSetting(lines, 1, ScoringMode, StartUpScoring, firstError);
   if (firstError) std::rethrow_exception(firstError);
 }
 

@@ -15,6 +15,13 @@ extern TSoundSetting SoundOn;
 using TScoringMode = std::int32_t;
 constexpr TScoringMode scSkippedOnly = 0, scAllPenalties = 1;
 extern TScoringMode ScoringMode;
+// Both settings as the program starts, before "Start.ini" is read; a line of
+// the file that does not read leaves its setting at this value.
+constexpr TSoundSetting StartUpSound = sndOn;
+constexpr TScoringMode StartUpScoring = scAllPenalties;
+// Puts both settings back to their start-up values, as the main window does
+// each time it is shown, before the file is read.
+void ResetSettings();
 
 // The directory that was current when the main window was first shown. Both
 // data files live there.

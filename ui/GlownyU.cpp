@@ -25,8 +25,6 @@ const std::vector<std::string> FirstFramePictures = {
 
 namespace {
 
-constexpr int TileSize = 100;
-
 struct TPlacement {
   TControl* Control;
   TPlace Place;
@@ -75,7 +73,8 @@ TView ChooseView(int width, int height, std::optional<int> fixedZoom, bool workA
 TFGlowny::TFGlowny() {
   TCzas.SetEnabled(false);
   TWoda.SetEnabled(false);
-  TWoda.SetInterval(1000);
+  TWoda.SetInterval(WaterStartMs);
+  TCzas.SetInterval(CountdownTickMs);
   CreateControls();
   ConnectEvents();
   ConnectGameOutputs();
@@ -94,11 +93,11 @@ void TFGlowny::CreateControls() {
   LNowaGra.SetBounds(0, 0, MenuEntryWidth, MenuEntryHeight);
   LStatystyka.SetBounds(0, 0, MenuEntryWidth, MenuEntryHeight);
   LAbout.SetBounds(0, 0, MenuEntryWidth, MenuEntryHeight);
-  PWynik.SetBounds(0, 0, 125, 37);
+  PWynik.SetBounds(0, 0, ScoreWidth, ScoreHeight);
   PWynik.Hide();
-  ImWynik.SetBounds(0, 0, 125, 37);
-  PKolejne.SetBounds(0, 0, 110, 115);
-  ImKolejne.SetBounds(0, 0, 110, 115);
+  ImWynik.SetBounds(0, 0, ScoreWidth, ScoreHeight);
+  PKolejne.SetBounds(0, 0, QueueWidth, QueueHeight);
+  ImKolejne.SetBounds(0, 0, QueueWidth, QueueHeight);
   PPlansza.SetBounds(0, 0, BoardWidth, BoardHeight);
   ImPlansza.SetBounds(0, 0, BoardWidth, BoardHeight);
   ShKursorRamka.Hide();
@@ -156,7 +155,7 @@ void TFGlowny::ConnectGameOutputs() {
   GameOutputs.DrawGaugeStep = ::DrawGaugeStep;
   GameOutputs.DrawQueue = ::DrawQueue;
   GameOutputs.PlayGameSound = ::PlayGameSound;
-  GameOutputs.ShowStatsDialog = [] { FStatystyka->ShowStatsDialog(); };
+  GameOutputs.ShowStatsDialog = [](TStatsMode view) { FStatystyka->ShowStatsDialog(view); };
   GameOutputs.SetCountdownTimer = [this](bool enabled) { TCzas.SetEnabled(enabled); };
   GameOutputs.SetWaterTimer = [this](bool enabled) { TWoda.SetEnabled(enabled); };
   GameOutputs.SetNewGameLabel = [this](bool enabled) { LNowaGra.SetEnabled(enabled); };
@@ -180,7 +179,6 @@ void TFGlowny::PrepareMainWindow() {
   DrawEmptyBoard();
   DrawQueuePanel();
   LoadAssets();
-  CellPitch = BoardPitch;
   if (StartOptions.Seed)
     RandSeed(*StartOptions.Seed);
   else
@@ -277,14 +275,12 @@ void TFGlowny::PlaceControls(bool compact) {
     if (left != NoLeft) control->SetLeft(left);
     control->SetTop(compact ? place.CompactTop : place.FullTop);
   }
-  BoardOriginX = 1;
-  BoardOriginY = 1;
 }
 
 // The tile repeated from the corner over the whole backdrop. A bitmap brush
 // does it in one fill, so the backdrop is never a window-sized picture.
 void TFGlowny::TileBackground() {
-  TBitmap tile(TileSize, TileSize);
+  TBitmap tile(BackdropTileSize, BackdropTileSize);
   LoadJpegPicture("TloBig", tile);
   TCanvas& canvas = ImTloBig.Canvas();
   canvas.Brush.Bitmap = &tile;
@@ -305,11 +301,7 @@ void TFGlowny::DrawMainBackground() {
 void TFGlowny::FormShow() {
   PrepareMainWindow();
   StartDirectory = GetCurrentDir();
-  Game.CountdownTick = 2000;
-  ScoringMode = scAllPenalties;
-  SoundOn = sndOn;
-  TCzas.SetInterval(Game.CountdownTick);
-  WaterStepDelay = 50;
+  ResetSettings();
   Game.BankedScore = 0;
   Game.RunningScore = Game.BankedScore;
   // A damaged settings file must not keep the top ten from loading.
@@ -332,13 +324,11 @@ void TFGlowny::LNowaGraClick() {
 }
 
 void TFGlowny::LStatystykaClick() {
-  Game.StatsMode = smRanking;
-  FStatystyka->ShowStatsDialog();
+  FStatystyka->ShowStatsDialog(smRanking);
 }
 
 void TFGlowny::LAboutClick() {
-  Game.StatsMode = smAbout;
-  FStatystyka->ShowStatsDialog();
+  FStatystyka->ShowStatsDialog(smAbout);
 }
 
 void TFGlowny::LPomocClick() {
@@ -352,9 +342,8 @@ void TFGlowny::LMinimizeClick() {
 void TFGlowny::LCloseClick() {
   Game.Closing = true;
   RefreshPlayers();
-  if (Game.GameActive && Qualifies(Game.BankedScore)) {
-    Game.StatsMode = smGameOver;
-    FStatystyka->ShowStatsDialog();
+  if (CloseAsksForNickname()) {
+    FStatystyka->ShowStatsDialog(smGameOver);
   } else {
     Application.Terminate();
   }

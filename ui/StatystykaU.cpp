@@ -13,6 +13,7 @@
 #include "ui/GlownyU.h"
 
 TFStatystyka* FStatystyka = nullptr;
+TStatsMode StatsMode = smRanking;
 
 namespace {
 
@@ -71,7 +72,8 @@ void TFStatystyka::ConnectEvents() {
   };
 }
 
-void TFStatystyka::ShowStatsDialog() {
+void TFStatystyka::ShowStatsDialog(TStatsMode view) {
+  StatsMode = view;
   // Another copy of the game may have saved into the top ten since it was read.
   RefreshPlayers();
   RunGuarded(ReportPlayersFailure);
@@ -102,7 +104,7 @@ void TFStatystyka::DrawStatsBackground() {
 }
 
 void TFStatystyka::DrawView() {
-  switch (Game.StatsMode) {
+  switch (StatsMode) {
     case smRanking:
       DrawRanking();
       break;
@@ -118,7 +120,7 @@ void TFStatystyka::DrawView() {
   }
 }
 
-void TFStatystyka::BeginTexts(const char* title, TPoint at) {
+void TFStatystyka::BeginTexts(const char* title, TSpot at) {
   TCanvas& canvas = ImStatystyka.Canvas();
   canvas.Font.Color = clYellow;
   canvas.Font.Bold = true;
@@ -200,9 +202,7 @@ void TFStatystyka::FocusNameBox() {
 }
 
 void TFStatystyka::SaveNickname() {
-  SaveNicknameEntry(EPseudoGracza.Text(), Game.BankedScore);
-  Game.BankedScore = 0;
-  ShowScore(0);
+  EnterNickname(EPseudoGracza.Text());
   if (Game.Closing) Application.Terminate();
   Close();
 }
@@ -246,10 +246,7 @@ void TFStatystyka::LCloseStatystykaClick() {
     Application.Terminate();
     return;
   }
-  if (Game.StatsMode == smGameOver) {
-    Game.BankedScore = 0;
-    ShowScore(0);
-  }
+  StatsDialogClosed(StatsMode);
   Close();
 }
 

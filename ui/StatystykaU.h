@@ -4,6 +4,8 @@
 #pragma once
 
 #include "platform/Forms.h"
+#include "rules/Plansza.h"
+#include "rules/Uklad.h"
 
 class TFStatystyka : public TForm {
  public:
@@ -20,11 +22,11 @@ class TFStatystyka : public TForm {
   TImage Image1{&PNastepnyPoziom};
   TLabel LNastepnyPoziom{&PNastepnyPoziom};
 
-  // Draws the view that Game.StatsMode names and shows the dialog modally;
+  // Draws the view, which StatsMode then names, and shows the dialog modally;
   // returns when it closes. Asked for while already open (the level ended under
   // a view opened from the main window), it turns the open dialog into the new
   // view and waits for it to close.
-  void ShowStatsDialog();
+  void ShowStatsDialog(TStatsMode view);
   // Enters the typed nickname with the banked score into the top ten, writes
   // the file and closes the dialog (ending the program when it is closing).
   void SaveNickname();
@@ -48,7 +50,7 @@ class TFStatystyka : public TForm {
   void ConnectEvents();
   void DrawStatsBackground();
   void DrawView();
-  void BeginTexts(const char* title, TPoint at);
+  void BeginTexts(const char* title, TSpot at);
   void DrawRanking();
   void DrawGameOver(bool qualifies);
   void DrawLevelDone();
@@ -65,3 +67,5 @@ class TFStatystyka : public TForm {
 };
 
 extern TFStatystyka* FStatystyka;
+// The view the dialog shows, or showed last.
+extern TStatsMode StatsMode;

@@ -3,7 +3,8 @@
 // headers alone.
 #include <cstdio>
 
-#include "draw/Rysowanie.h"
+#include "rules/Plansza.h"
+#include "rules/Uklad.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ void Print(const char* name, const TBounds& bounds) {
               name, bounds.Width, name, bounds.Height);
 }
 
-void Print(const char* name, TPoint point) {
+void Print(const char* name, TSpot point) {
   std::printf("L_%s_X=%d L_%s_Y=%d\n", name, point.X, name, point.Y);
 }
 

@@ -9,12 +9,11 @@ class DialogsTest : public GameWindows {
   // Shows the dialog for the mode as the rules do, runs `inside` while it is
   // open, then closes it with its close label unless `inside` closed it.
   void ShowView(TStatsMode mode, std::function<void()> inside) {
-    Game.StatsMode = mode;
     WhenShown(*FStatystyka, [inside] {
       inside();
       if (FStatystyka->Visible() && !Application.Terminated()) Click(FStatystyka->LCloseStatystyka);
     });
-    FStatystyka->ShowStatsDialog();
+    FStatystyka->ShowStatsDialog(mode);
   }
 };
 
@@ -180,7 +179,7 @@ TEST_F(DialogsTest, DialogOpensBesideTheMainPanelFromTheLabels) {
   bool seen = false;
   WhenShown(*FStatystyka, [&] {
     seen = true;
-    EXPECT_EQ(Game.StatsMode, smAbout);
+    EXPECT_EQ(StatsMode, smAbout);
     EXPECT_EQ(FStatystyka->Left(), 82 + 350);
     EXPECT_EQ(FStatystyka->Top(), 54 + 140);
     // The main window takes no clicks meanwhile.
@@ -330,7 +329,7 @@ TEST_F(ClosingTest, CloseLabelDuringAQualifyingLevelAsksForANameThenEnds) {
   bool seen = false;
   WhenShown(*FStatystyka, [&] {
     seen = true;
-    EXPECT_EQ(Game.StatsMode, smGameOver);
+    EXPECT_EQ(StatsMode, smGameOver);
     EXPECT_TRUE(FStatystyka->PPseudoGracza.Visible());
     EXPECT_EQ(sounds_, std::vector<std::string>{"KoniecGry"});
     TypeText(FStatystyka->EPseudoGracza, "Ala");
@@ -366,7 +365,7 @@ TEST_F(ClosingTest, WaterRunGoesOnToTheLevelsEndAfterTheProgramIsToldToEnd) {
   bool asked = false;
   When([] { return FStatystyka->Visible(); },
        [&] {
-         asked = Game.StatsMode == smGameOver && Game.WaterFlowing;
+         asked = StatsMode == smGameOver && Game.WaterFlowing;
          Click(FStatystyka->LCloseStatystyka);
        });
   AdvanceClock(1000);

@@ -121,7 +121,7 @@ void WholeGame::RunTheFirstLevel() {
   bool levelViewSeen = false;
   WhenShown(*FStatystyka, [&] {
     levelViewSeen = true;
-    EXPECT_EQ(Game.StatsMode, smLevelDone);
+    EXPECT_EQ(StatsMode, smLevelDone);
     EXPECT_TRUE(FStatystyka->PNastepnyPoziom.Visible());
     EXPECT_FALSE(FStatystyka->PPseudoGracza.Visible());
     EXPECT_EQ(Game.PipeLength, 3);
@@ -172,7 +172,7 @@ void WholeGame::SpillAndEnterANickname() {
   PressCell(Game.WaterHead.Column, Game.WaterHead.Row);
   std::string viewSounds;
   WhenShown(*FStatystyka, [&] {
-    EXPECT_EQ(Game.StatsMode, smGameOver);
+    EXPECT_EQ(StatsMode, smGameOver);
     EXPECT_FALSE(Game.GameActive);
     EXPECT_TRUE(FStatystyka->PPseudoGracza.Visible());
     EXPECT_FALSE(FStatystyka->PNastepnyPoziom.Visible());

@@ -54,7 +54,7 @@ std::string Observe() {
             std::to_string(Game.CursorCell.Row);
   if (FGlowny->ShKursor.Visible() != Game.CursorShown) seen += " HIGHLIGHT?";
   seen += " laid" + std::to_string(LaidPieces());
-  if (FStatystyka->Visible()) seen += " stats" + std::to_string(Game.StatsMode);
+  if (FStatystyka->Visible()) seen += " stats" + std::to_string(StatsMode);
   if (FStatystyka->Visible() && FStatystyka->PPseudoGracza.Visible())
     seen += " name'" + FStatystyka->EPseudoGracza.Text() + "'";
   if (FPomoc->Visible()) seen += " help";
@@ -205,7 +205,7 @@ TEST_F(KeysTest, EveryKeyInEveryState) {
          KnownLevel();
          ClickCell(kSource.Column, kSource.Row);
        },
-       [] { return FStatystyka->Visible() && Game.StatsMode == smLevelDone; }, true},
+       [] { return FStatystyka->Visible() && StatsMode == smLevelDone; }, true},
       {"level ended",
        [](KeysTest&) {
          KnownLevel();
@@ -469,14 +469,13 @@ TEST_F(KeysTest, EscapeIsTheCloseLabelOfTheDialog) {
     for (const std::int32_t banked : {20, 700}) {  // 20: below the top ten, no name box
       SCOPED_TRACE("mode " + std::to_string(mode) + ", banked " + std::to_string(banked));
       Game.BankedScore = banked;
-      Game.StatsMode = mode;
       bool nameBox = false;
       WhenShown(*FStatystyka, [&nameBox] {
         nameBox = FStatystyka->EPseudoGracza.Focused();
         if (nameBox) TypeText(FStatystyka->EPseudoGracza, "Ala");
         Key(vkEscape, FStatystyka);
       });
-      FStatystyka->ShowStatsDialog();
+      FStatystyka->ShowStatsDialog(mode);
       EXPECT_EQ(nameBox, mode == smGameOver && banked == 700);
       EXPECT_FALSE(FStatystyka->Visible());
       EXPECT_EQ(Game.BankedScore, mode == smGameOver ? 0 : banked);

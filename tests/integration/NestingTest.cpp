@@ -20,9 +20,9 @@ class NestingTest : public GameWindows {
 TEST_F(NestingTest, LevelEndsUnderTheOpenTopTenAndItsViewReplacesIt) {
   StartLevel();
   bool rankingSeen = false;
-  WhenShown(*FStatystyka, [&] { rankingSeen = Game.StatsMode == smRanking; });
+  WhenShown(*FStatystyka, [&] { rankingSeen = StatsMode == smRanking; });
   bool outcomeSeen = false;
-  When([] { return Game.StatsMode == smLevelDone && FStatystyka->Visible(); },
+  When([] { return StatsMode == smLevelDone && FStatystyka->Visible(); },
        [&] {
          outcomeSeen = true;
          EXPECT_FALSE(Game.GameActive);
@@ -51,7 +51,7 @@ TEST_F(NestingTest, LevelEndsUnderTheOpenTopTenAndItsViewReplacesIt) {
 // The next level chosen from a view that replaced the top ten.
 TEST_F(NestingTest, NextLevelFromTheReplacedViewGoesOn) {
   StartLevel();
-  When([] { return Game.StatsMode == smLevelDone && FStatystyka->Visible(); },
+  When([] { return StatsMode == smLevelDone && FStatystyka->Visible(); },
        [] { Click(FStatystyka->LNastepnyPoziom); });
   Click(FGlowny->LStatystyka);
   EXPECT_FALSE(FStatystyka->Visible());
@@ -67,7 +67,7 @@ TEST_F(NestingTest, SpillUnderTheOpenAboutViewShowsGameOver) {
   Click(FGlowny->LNowaGra);
   BuildBoard({3, 5}, pcSourceRight, {7, 5}, pcOutletRight);
   bool outcomeSeen = false;
-  When([] { return Game.StatsMode == smGameOver && FStatystyka->Visible(); },
+  When([] { return StatsMode == smGameOver && FStatystyka->Visible(); },
        [&] {
          outcomeSeen = true;
          EXPECT_FALSE(FStatystyka->PPseudoGracza.Visible());
@@ -90,7 +90,7 @@ TEST_F(NestingTest, DialogOpenedInsideTheWaterRunHoldsTheWater) {
   When([] { return Board.Cell(4, 5).Locked == 1; }, [] { Click(FGlowny->LAbout); });
   std::int32_t lengthWhenOpened = -1;
   WhenShown(*FStatystyka, [&] {
-    EXPECT_EQ(Game.StatsMode, smAbout);
+    EXPECT_EQ(StatsMode, smAbout);
     EXPECT_TRUE(Game.WaterFlowing);
     EXPECT_TRUE(Game.GameActive);
     lengthWhenOpened = Game.PipeLength;
@@ -100,7 +100,7 @@ TEST_F(NestingTest, DialogOpenedInsideTheWaterRunHoldsTheWater) {
     });
   });
   bool outcomeSeen = false;
-  When([] { return Game.StatsMode == smLevelDone && FStatystyka->Visible(); },
+  When([] { return StatsMode == smLevelDone && FStatystyka->Visible(); },
        [&] {
          outcomeSeen = true;
          Click(FStatystyka->LCloseStatystyka);
@@ -121,7 +121,7 @@ TEST_F(NestingTest, LevelEndsUnderTheOpenHelpWindow) {
   When([] { return FStatystyka->Visible(); },
        [&] {
          outcomeSeen = true;
-         EXPECT_EQ(Game.StatsMode, smLevelDone);
+         EXPECT_EQ(StatsMode, smLevelDone);
          EXPECT_TRUE(FPomoc->Visible());
          Click(FStatystyka->LCloseStatystyka);
          Click(FPomoc->LZamknij);

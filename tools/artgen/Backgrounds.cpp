@@ -8,7 +8,8 @@
 #include <cmath>
 
 #include "Art.h"
-#include "draw/Rysowanie.h"
+#include "rules/Plansza.h"
+#include "rules/Uklad.h"
 
 namespace art {
 
@@ -56,8 +57,8 @@ namespace {
 void FillBackdrop(QImage& img) {
   const QImage tile = BackdropTile();
   QPainter p(&img);
-  for (int y = 0; y < img.height(); y += 100)
-    for (int x = 0; x < img.width(); x += 100) p.drawImage(x, y, tile);
+  for (int y = 0; y < img.height(); y += BackdropTileSize)
+    for (int x = 0; x < img.width(); x += BackdropTileSize) p.drawImage(x, y, tile);
 }
 
 // The small square buttons of a title bar: question mark, underscore, cross.
@@ -143,7 +144,7 @@ QImage MainBackground() {
   DrawMenuEntry(p, menuEntry(PlaceStatistics), "Statystyka", 17);
   DrawMenuEntry(p, menuEntry(PlaceAbout), "O programie", 17);
   YellowLine(p, 58, 188, 189);
-  p.fillRect(QRect(62, 200, 125, 37), kSlate);
+  p.fillRect(QRect(ScoreStripLeft, PlaceScore.FullTop, ScoreWidth, ScoreHeight), kSlate);
   p.setPen(QColor(30, 40, 60));
   p.drawRect(QRect(60, 198, 128, 40));
   p.setPen(QColor(96, 118, 156));
@@ -299,11 +300,12 @@ QImage HelpPage(int pageNumber) {
 
   // Menu panel under the window's four labels.
   DrawSlatePanel(p, QRectF(16, 46, 160, 136), 8);
-  DrawMenuEntry(p, QRect(62, 63, 89, 17), "O programie", 16);
-  DrawMenuEntry(p, QRect(61, 87, 89, 17), "O grze", 16);
-  DrawMenuEntry(p, QRect(60, 110, 89, 17), "O autorze", 16);
+  const auto helpEntry = [](const TBounds& b) { return QRect(b.Left, b.Top, b.Width, b.Height); };
+  DrawMenuEntry(p, helpEntry(HelpProgram), "O programie", 16);
+  DrawMenuEntry(p, helpEntry(HelpGame), "O grze", 16);
+  DrawMenuEntry(p, helpEntry(HelpAuthor), "O autorze", 16);
   YellowLine(p, 30, 160, 138);
-  DrawMenuEntry(p, QRect(59, 149, 80, 17), "Zamknij", 16);
+  DrawMenuEntry(p, helpEntry(HelpClose), "Zamknij", 16);
 
   // The page itself on the light grid.
   const QRect field(186, 46, 414, 368);

@@ -9,7 +9,8 @@
 #include <cstdlib>
 
 #include "Art.h"
-#include "draw/Rysowanie.h"
+#include "rules/Plansza.h"
+#include "rules/Uklad.h"
 
 namespace art {
 
@@ -73,10 +74,11 @@ QColor Water(double w) {
 }
 
 void DrawEmptyCell(QImage& img, int x, int y) {
-  for (int j = 0; j < 45; ++j) {
-    for (int i = 0; i < 45; ++i) {
+  constexpr int last = CellSize - 1;
+  for (int j = 0; j <= last; ++j) {
+    for (int i = 0; i <= last; ++i) {
       QColor c = kField;
-      const bool edge = i == 0 || i == 44 || j == 0 || j == 44;
+      const bool edge = i == 0 || i == last || j == 0 || j == last;
       const bool outline = !edge && (i == 1 || i == 43 || j == 1 || j == 43);
       if (edge) {
         c = kCellGroove;

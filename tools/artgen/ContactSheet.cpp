@@ -11,7 +11,8 @@
 
 #include "Art.h"
 #include "Catalogue.h"
-#include "draw/Rysowanie.h"
+#include "rules/Plansza.h"
+#include "rules/Uklad.h"
 
 namespace art {
 namespace {
@@ -174,7 +175,7 @@ void FillPiece(QPainter& p, const WaterBitmaps& w, int piece, int dir) {
 }
 
 QImage Frame(const QImage& sheet, int k) {
-  return sheet.copy(45 * k, 0, 45, 45);
+  return sheet.copy(CellSize * k, 0, CellSize, CellSize);
 }
 
 QImage Flooded(const QImage& sheet, int k, const WaterBitmaps& w, int piece, int dir) {
@@ -227,11 +228,12 @@ QImage MockUp(const std::string& dir, const WaterBitmaps& w) {
   p.drawRect(QRect(cell(2, 10), QSize(44, 44)));
   // Score 1240, centred on the strip as the score display places it.
   const QString score = "1240";
-  const int left = (125 - 25 * int(score.size())) / 2 + 62;
+  const int left = (ScoreStripWidth - DigitWidth * int(score.size())) / 2 + ScoreStripLeft;
   for (int i = 0; i < score.size(); ++i)
-    p.drawImage(left + 25 * i, 200, digits, 25 * score[i].digitValue(), 0, 25, 37);
+    p.drawImage(left + DigitWidth * i, PlaceScore.FullTop, digits,
+                DigitWidth * score[i].digitValue(), 0, DigitWidth, DigitHeight);
   // Gauge at tick 20.
-  p.drawImage(192, 104, back);
+  p.drawImage(GaugeSlot.Left, GaugeSlot.Top, back);
   for (int t = 1; t <= 20; ++t) {
     const QRectF target(192, 376 - 8 * t, 6, 8);
     if (t <= 12)
@@ -359,11 +361,11 @@ void WriteContactSheet(const std::string& dir, const std::string& outPath) {
   show("Kolejne", "jpg", 2);
   show("MAINICON", "ico", 6);
   const QImage tile = Load(dir, "TloBig", "jpg");
-  QImage tiled(200, 200, QImage::Format_RGB32);
+  QImage tiled(2 * BackdropTileSize, 2 * BackdropTileSize, QImage::Format_RGB32);
   {
     QPainter p(&tiled);
     for (int y = 0; y < 2; ++y)
-      for (int x = 0; x < 2; ++x) p.drawImage(100 * x, 100 * y, tile);
+      for (int x = 0; x < 2; ++x) p.drawImage(BackdropTileSize * x, BackdropTileSize * y, tile);
   }
   sheet.Add(tiled, "TloBig 100x100 tiled 2x2 (x2)", 2);
   show("PanelPseudo", "jpg", 2);

@@ -6,7 +6,8 @@
 #include <cmath>
 
 #include "Art.h"
-#include "draw/Rysowanie.h"
+#include "rules/Plansza.h"
+#include "rules/Uklad.h"
 
 namespace art {
 
@@ -100,11 +101,11 @@ void PaintQueuePanel(QPainter& p, QPoint at) {
     QPoint inner;
     QColor frame;
   };
-  const Slot squares[] = {{{5, 11}, QColor(40, 200, 70)},
-                          {{57, 11}, QColor(250, 240, 160)},
-                          {{31, 62}, QColor(232, 30, 30)}};
+  const Slot squares[] = {{{QueueNextLeft.X, QueueNextLeft.Y}, QColor(40, 200, 70)},
+                          {{QueueNextRight.X, QueueNextRight.Y}, QColor(250, 240, 160)},
+                          {{QueueCurrent.X, QueueCurrent.Y}, QColor(232, 30, 30)}};
   for (const Slot& s : squares) {
-    const QRect inner(s.inner, QSize(45, 45));
+    const QRect inner(s.inner, QSize(CellSize, CellSize));
     // Drop shadow, softer further out.
     p.fillRect(inner.translated(4, 4).adjusted(-1, -1, 1, 1), QColor(0, 0, 0, 40));
     p.fillRect(inner.translated(3, 3).adjusted(-1, -1, 0, 0), QColor(0, 0, 0, 70));
@@ -116,7 +117,7 @@ void PaintQueuePanel(QPainter& p, QPoint at) {
 }
 
 QImage QueuePanel() {
-  QImage img(110, 115, QImage::Format_RGB32);
+  QImage img(QueueWidth, QueueHeight, QImage::Format_RGB32);
   img.fill(kSlate);
   QPainter p(&img);
   PaintQueuePanel(p, QPoint(0, 0));
@@ -124,16 +125,17 @@ QImage QueuePanel() {
 }
 
 QImage BackdropTile() {
-  // Fine grain with a faint diagonal weave; wraps at 100 px both ways.
-  QImage img(100, 100, QImage::Format_RGB32);
-  for (int y = 0; y < 100; ++y)
-    for (int x = 0; x < 100; ++x) {
+  // Fine grain with a faint diagonal weave; wraps at the tile's size both ways.
+  constexpr int n = BackdropTileSize;
+  QImage img(n, n, QImage::Format_RGB32);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
       double v = 0;
       for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) v += TileNoise(x + dx, y + dy, 100, 7);
+        for (int dx = -1; dx <= 1; ++dx) v += TileNoise(x + dx, y + dy, n, 7);
       v /= 9;
-      const double fine = TileNoise(x, y, 100, 11);
-      const double weave = ((x + y) % 4 == 0 ? 3.0 : 0.0) - ((x - y + 100) % 4 == 0 ? 2.0 : 0.0);
+      const double fine = TileNoise(x, y, n, 11);
+      const double weave = ((x + y) % 4 == 0 ? 3.0 : 0.0) - ((x - y + n) % 4 == 0 ? 2.0 : 0.0);
       const int g = int(std::lround(44 + (v - 0.5) * 18 + (fine - 0.5) * 10 + weave));
       img.setPixelColor(x, y, QColor(g, g + 1, g + 4));
     }

@@ -1,13 +1,15 @@
 #include "Art.h"
-#include "draw/Rysowanie.h"
+#include "rules/Plansza.h"
+#include "rules/Uklad.h"
 
 namespace art {
 namespace {
 
 QImage Strip(int first, int count, bool fixed, bool flooded) {
-  QImage sheet(45 * count, 45, QImage::Format_RGB32);
+  QImage sheet(CellSize * count, CellSize, QImage::Format_RGB32);
   QPainter p(&sheet);
-  for (int k = 0; k < count; ++k) p.drawImage(45 * k, 0, PieceFrame(first + k, fixed, flooded));
+  for (int k = 0; k < count; ++k)
+    p.drawImage(CellSize * k, 0, PieceFrame(first + k, fixed, flooded));
   return sheet;
 }
 

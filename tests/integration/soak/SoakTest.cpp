@@ -165,9 +165,10 @@ class Soak : public ::testing::Test {
       countdown(enabled);
     };
     auto stats = GameOutputs.ShowStatsDialog;
-    GameOutputs.ShowStatsDialog = [this, stats] {
+    GameOutputs.ShowStatsDialog = [this, stats](TStatsMode view) {
+      endView_ = view;
       if (!Application.Terminated() && !Game.Closing) CheckLevelEnd();
-      stats();
+      stats(view);
     };
   }
 
@@ -198,7 +199,7 @@ class Soak : public ::testing::Test {
     }
     if (FStatystyka) state += flag("FStatystyka", FStatystyka->Visible());
     if (FPomoc) state += flag("FPomoc", FPomoc->Visible());
-    return state + " StatsMode " + std::to_string(Game.StatsMode) + " CountdownTick " +
+    return state + " StatsMode " + std::to_string(StatsMode) + " CountdownTick " +
            std::to_string(Game.CountdownTick);
   }
 
@@ -236,7 +237,7 @@ class Soak : public ::testing::Test {
   }
 
   void CheckScores() {
-    const bool done = Game.StatsMode == smLevelDone;
+    const bool done = endView_ == smLevelDone;
     const bool skippedCharged = mode_ == 0 || mode_ == 1;
     const int skipped = done && skippedCharged ? DryLaidPieces() : 0;
     Expect(Game.SkippedCount == skipped, "SkippedCount " + std::to_string(Game.SkippedCount) +
@@ -278,7 +279,7 @@ class Soak : public ::testing::Test {
     CheckScores();
     CheckTopTen("after a level");
     ++levels_;
-    ++(Game.StatsMode == smLevelDone ? reach_.Completed : reach_.Spilled);
+    ++(endView_ == smLevelDone ? reach_.Completed : reach_.Spilled);
     reach_.BestBanked = std::max(reach_.BestBanked, Game.BankedScore);
     lastProgress_ = ClockNow();
   }
@@ -484,6 +485,7 @@ class Soak : public ::testing::Test {
   std::optional<TSoakRandom> random_;
   int levelsWanted_ = 50;
   int levels_ = 0;
+  TStatsMode endView_ = smRanking;  // the view the last level ended in
   int session_ = 0;
   int sessionLevels_ = 0;
   std::int64_t lastProgress_ = 0;

@@ -31,7 +31,7 @@ int Count(const TBitmap& b, TRect r, bool (*test)(TColor)) {
 }
 
 // The mean channel distance between a region of one picture and another whole.
-double MeanDistance(const TBitmap& big, TPoint at, const TBitmap& small) {
+double MeanDistance(const TBitmap& big, TSpot at, const TBitmap& small) {
   long total = 0;
   for (int y = 0; y < small.Height(); ++y)
     for (int x = 0; x < small.Width(); ++x)

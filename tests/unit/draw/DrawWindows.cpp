@@ -20,12 +20,12 @@ class DrawEnvironment : public ::testing::Environment {
     built_.plansza = std::make_unique<TImage>(built_.form.get());
     built_.plansza->SetBounds(kBoardAt.X, kBoardAt.Y, BoardWidth, BoardHeight);
     built_.wynikPanel = std::make_unique<TPanel>(built_.form.get());
-    built_.wynikPanel->SetBounds(kScoreAt.X + ScoreStripLeft, kScoreAt.Y, ScoreStripWidth, 37);
+    built_.wynikPanel->SetBounds(kScoreAt.X + ScoreStripLeft, kScoreAt.Y, ScoreWidth, ScoreHeight);
     built_.wynikPanel->Hide();
     built_.wynik = std::make_unique<TImage>(built_.wynikPanel.get());
-    built_.wynik->SetBounds(0, 0, 125, 37);
+    built_.wynik->SetBounds(0, 0, ScoreWidth, ScoreHeight);
     built_.kolejne = std::make_unique<TImage>(built_.form.get());
-    built_.kolejne->SetBounds(kQueueAt.X, kQueueAt.Y, 110, 115);
+    built_.kolejne->SetBounds(kQueueAt.X, kQueueAt.Y, QueueWidth, QueueHeight);
 
     ImTlo = built_.tlo.get();
     ImPlansza = built_.plansza.get();

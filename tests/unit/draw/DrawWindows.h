@@ -21,9 +21,9 @@ constexpr TColor clMagenta = RGBColor(255, 0, 255);
 
 // Where the controls lie in the test window, so that a grab of the window can
 // be read back in an image's own pixels.
-constexpr TPoint kBoardAt = FullPlace(PlaceBoard);
+constexpr TSpot kBoardAt = FullPlace(PlaceBoard);
 constexpr TPoint kScoreAt{0, 200};
-constexpr TPoint kQueueAt = FullPlace(PlaceQueue);
+constexpr TSpot kQueueAt = FullPlace(PlaceQueue);
 
 struct DrawWindows {
   std::unique_ptr<TForm> form;

@@ -41,7 +41,6 @@ void LeaveAnOldLevel() {
   Game.GameActive = false;
   Game.WaterFlowing = true;
   Game.Closing = true;
-  Game.StatsMode = smLevelDone;
 }
 
 void ExpectFreshLevel(std::int32_t banked) {
@@ -54,7 +53,6 @@ void ExpectFreshLevel(std::int32_t banked) {
   EXPECT_TRUE(Game.GameActive);
   EXPECT_FALSE(Game.WaterFlowing);
   EXPECT_TRUE(Game.Closing);
-  EXPECT_EQ(Game.StatsMode, smLevelDone);
 }
 
 }  // namespace

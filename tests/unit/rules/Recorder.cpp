@@ -5,6 +5,7 @@
 #include "store/Ustawienia.h"
 
 std::vector<std::string> Log;
+TStatsMode ShownStatsView = -1;
 int PumpsPerAnimation = 0;
 
 namespace {
@@ -50,6 +51,7 @@ void At(const std::string& line, int occurrence, std::function<void()> action) {
 
 void InstallRecorder() {
   Log.clear();
+  ShownStatsView = -1;
   Script.clear();
   PumpsPerAnimation = 0;
   TGameOutputs& o = GameOutputs;
@@ -70,7 +72,10 @@ void InstallRecorder() {
     Record(Join("DrawQueue", {q.NextLeft, q.NextRight, q.Current}));
   };
   o.PlayGameSound = [](std::int32_t code) { Record(Join("PlayGameSound", {code})); };
-  o.ShowStatsDialog = [] { Record(Join("ShowStatsDialog", {Game.StatsMode})); };
+  o.ShowStatsDialog = [](TStatsMode view) {
+    ShownStatsView = view;
+    Record(Join("ShowStatsDialog", {view}));
+  };
   o.SetCountdownTimer = [](bool on) { Record(Join("SetCountdownTimer", {on})); };
   o.SetWaterTimer = [](bool on) { Record(Join("SetWaterTimer", {on})); };
   o.SetNewGameLabel = [](bool on) { Record(Join("SetNewGameLabel", {on})); };

@@ -12,6 +12,8 @@
 #include "rules/Plansza.h"
 
 extern std::vector<std::string> Log;
+// The view of the last ShowStatsDialog since InstallRecorder; -1 before one.
+extern TStatsMode ShownStatsView;
 // How many times the recorded AnimateWater lets pending events run.
 extern int PumpsPerAnimation;
 

@@ -87,7 +87,7 @@ TEST_F(RulesTest, WaterSpillsAtOnceBesideTheSource) {
     EXPECT_EQ(Game.PipeLength, 0);
     EXPECT_FALSE(Game.GameActive);
     EXPECT_TRUE(Game.WaterFlowing);
-    EXPECT_EQ(Game.StatsMode, smGameOver);
+    EXPECT_EQ(ShownStatsView, smGameOver);
     EXPECT_EQ(Board.Cell(6, 5).Piece, c.beside);
   }
 }
@@ -158,7 +158,7 @@ TEST_F(RulesTest, ACompletedLevelChargesTheDryPieces) {
     EXPECT_EQ(Game.BankedScore, 450);
     EXPECT_EQ(Game.RunningScore, 450);
     EXPECT_EQ(Game.PipeLength, 2);
-    EXPECT_EQ(Game.StatsMode, smLevelDone);
+    EXPECT_EQ(ShownStatsView, smLevelDone);
     EXPECT_FALSE(Game.GameActive);
     EXPECT_EQ(Board.Cell(3, 2).Locked, 1);
     EXPECT_EQ(Board.Cell(7, 1).Locked, 0);
@@ -199,7 +199,7 @@ TEST_F(RulesTest, ASpillInALaterLevelLosesTheLevelsPoints) {
                                      "ShowStatsDialog 1", "SetNewGameLabel 1"});
     EXPECT_EQ(Log, expected);
     EXPECT_EQ(Game.BankedScore, 1200);
-    EXPECT_EQ(Game.StatsMode, smGameOver);
+    EXPECT_EQ(ShownStatsView, smGameOver);
   }
 }
 
@@ -257,11 +257,11 @@ TEST_F(RulesTest, APieceLaidDuringTheAnimationIsTheOneTheWaterMeets) {
                 (Lines{"ProcessMessages", "DrawPiece 4 5 2",
                        "DrawQueue " + std::to_string(fresh) + " 3 3", "ShowScore 20",
                        "AnimateWater 4 5 2 2"}));
-      EXPECT_EQ(Game.StatsMode, smLevelDone);
+      EXPECT_EQ(ShownStatsView, smLevelDone);
       EXPECT_EQ(Game.BankedScore, 40);
       EXPECT_EQ(Board.Cell(4, 5).Locked, 1);
     } else {
-      EXPECT_EQ(Game.StatsMode, smGameOver);
+      EXPECT_EQ(ShownStatsView, smGameOver);
       EXPECT_EQ(Game.PipeLength, 1);
     }
   }
