@@ -68,36 +68,17 @@ std::ostream& operator<<(std::ostream& out, const Seen& s) {
   return out << (s.help ? ", help shown" : "") << (s.muted ? ", muted" : "");
 }
 
-std::string ViewName(TStatsMode mode) {
-  switch (mode) {
-    case smRanking:
-      return "top ten";
-    case smGameOver:
-      return "game over";
-    case smAbout:
-      return "about";
-    case smLevelDone:
-      return "level done";
-  }
-  return "view " + std::to_string(mode);
-}
+// The statistics dialog's views and the keys that are no letter, by name.
+const std::map<TStatsMode, std::string> kViewNames = {{smRanking, "top ten"},
+                                                      {smGameOver, "game over"},
+                                                      {smAbout, "about"},
+                                                      {smLevelDone, "level done"}};
+const std::map<TKeyCode, std::string> kKeyNames = {{vkRight, "Right"},  {vkSpace, "Space"},
+                                                   {vkReturn, "Enter"}, {vkPause, "Pause"},
+                                                   {vkF1, "F1"},        {vkEscape, "Escape"}};
 
 std::string KeyName(TKeyCode key) {
-  switch (key) {
-    case vkRight:
-      return "Right";
-    case vkSpace:
-      return "Space";
-    case vkReturn:
-      return "Enter";
-    case vkPause:
-      return "Pause";
-    case vkF1:
-      return "F1";
-    case vkEscape:
-      return "Escape";
-  }
-  return std::string(1, char(key));
+  return kKeyNames.count(key) ? kKeyNames.at(key) : std::string(1, char(key));
 }
 
 Seen Observe() {
@@ -109,7 +90,7 @@ Seen Observe() {
   seen.paused = Game.Paused;
   seen.cursor = Game.CursorShown ? std::optional(Game.CursorCell) : std::nullopt;
   seen.laid = LaidPieces();
-  if (FStatystyka->Visible()) seen.dialog = ViewName(Game.StatsMode);
+  if (FStatystyka->Visible()) seen.dialog = kViewNames.at(Game.StatsMode);
   if (FStatystyka->Visible() && FStatystyka->PPseudoGracza.Visible())
     seen.nickname = FStatystyka->EPseudoGracza.Text();
   seen.help = FPomoc->Visible();

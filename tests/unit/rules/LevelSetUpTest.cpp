@@ -113,33 +113,14 @@ TEST_F(LevelSetUpTest, EachSeedSetsUpItsRecordedLevel) {
     TPieceCode nextLeft, nextRight, current;
     std::vector<Placed> board;
   } cases[] = {
-      {7,
-       pcCross,
-       pcHorizontal,
-       pcCross,
-       {{{2, 2}, pcFixedHorizontal},
-        {{4, 2}, pcFixedBendTopRight},
-        {{6, 10}, pcSourceRight},
-        {{7, 4}, pcFixedVertical},
-        {{9, 6}, pcOutletRight}}},
-      {99,
-       pcBendLeftTop,
-       pcVertical,
-       pcBendTopRight,
-       {{{2, 6}, pcFixedHorizontal},
-        {{7, 10}, pcOutletRight},
-        {{9, 4}, pcFixedBendLeftBottom},
-        {{10, 2}, pcFixedHorizontal},
-        {{10, 8}, pcSourceRight}}},
-      {31337,
-       pcVertical,
-       pcBendLeftTop,
-       pcBendBottomRight,
-       {{{3, 7}, pcFixedBendBottomRight},
-        {{4, 4}, pcSourceDown},
-        {{8, 2}, pcFixedBendBottomRight},
-        {{9, 8}, pcFixedCross},
-        {{11, 7}, pcOutletLeft}}},
+      // clang-format off
+      {7, pcCross, pcHorizontal, pcCross,
+       {{{2, 2}, pcFixedHorizontal}, {{4, 2}, pcFixedBendTopRight}, {{6, 10}, pcSourceRight}, {{7, 4}, pcFixedVertical}, {{9, 6}, pcOutletRight}}},
+      {99, pcBendLeftTop, pcVertical, pcBendTopRight,
+       {{{2, 6}, pcFixedHorizontal}, {{7, 10}, pcOutletRight}, {{9, 4}, pcFixedBendLeftBottom}, {{10, 2}, pcFixedHorizontal}, {{10, 8}, pcSourceRight}}},
+      {31337, pcVertical, pcBendLeftTop, pcBendBottomRight,
+       {{{3, 7}, pcFixedBendBottomRight}, {{4, 4}, pcSourceDown}, {{8, 2}, pcFixedBendBottomRight}, {{9, 8}, pcFixedCross}, {{11, 7}, pcOutletLeft}}},
+      // clang-format on
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("seed " + std::to_string(c.seed));
