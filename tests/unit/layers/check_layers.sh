@@ -61,11 +61,9 @@ check_file() { # repository-relative path of a source of a layer
 
 cd "$root"
 sources=(Rurmistrz.cpp)
-for layer in runtime store platform rules draw ui; do
-  for f in "$layer"/*.cpp "$layer"/*.h; do
-    [[ -e $f ]] && sources+=("$f")
-  done
-done
+while IFS= read -r f; do
+  sources+=("$f")
+done < <(find runtime store platform rules draw ui -name '*.cpp' -o -name '*.h' | sort)
 for f in "${sources[@]}"; do
   check_file "$f"
 done
