@@ -4,9 +4,8 @@
 #include "platform/Forms.h"
 #include "platform/Graphics.h"
 #include "ui/GlownyU.h"
+#include "ui/Okna.h"
 #include "ui/Parametry.h"
-#include "ui/PomocU.h"
-#include "ui/StatystykaU.h"
 
 int main(int argc, char** argv) {
   const TCommandLine line = ParseCommandLine({argv + 1, argv + argc});
@@ -18,9 +17,7 @@ int main(int argc, char** argv) {
   DecodeAhead(FirstFramePictures, icon);
   if (!StartApplication(line.Options)) return esNoDisplay;
   Application.SetIcon(icon);
-  FGlowny = Application.CreateForm<TFGlowny>();
-  FStatystyka = Application.CreateForm<TFStatystyka>();
-  FPomoc = Application.CreateForm<TFPomoc>();
+  CreateGameForms();
   Application.Run();
   return esOk;
 }

@@ -27,6 +27,7 @@
 #include "platform/Forms.h"
 #include "rules/Plansza.h"
 #include "ui/GlownyU.h"
+#include "ui/Okna.h"
 #include "ui/PomocU.h"
 #include "ui/StatystykaU.h"
 
@@ -228,9 +229,7 @@ void Report() {
 int main(int argc, char** argv) {
   const int rows = std::clamp(argc > 1 ? std::atoi(argv[1]) : 8, 2, BoardRows - 1);
   Application.Initialize();
-  FGlowny = Application.CreateForm<TFGlowny>();
-  FStatystyka = Application.CreateForm<TFStatystyka>();
-  FPomoc = Application.CreateForm<TFPomoc>();
+  CreateGameForms();
   WrapOutputs();
   ScheduleAt(StartDelayMs, [rows] { StartLevel(rows); });
   ScheduleAt(WatchdogMs, [] {

@@ -66,9 +66,7 @@ void GameWindows::TearDown() {
 
 void GameWindows::Start(int workWidth, int workHeight) {
   SetWorkAreaOverride(Rect(0, 0, workWidth, workHeight));
-  FGlowny = Application.CreateForm<TFGlowny>();
-  FStatystyka = Application.CreateForm<TFStatystyka>();
-  FPomoc = Application.CreateForm<TFPomoc>();
+  CreateGameForms();
   FGlowny->Show();
   Pump();
 }

@@ -25,6 +25,7 @@
 #include "tests/support/Pixels.h"
 #include "tests/support/TestInput.h"
 #include "ui/GlownyU.h"
+#include "ui/Okna.h"
 #include "ui/PomocU.h"
 #include "ui/StatystykaU.h"
 

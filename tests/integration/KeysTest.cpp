@@ -3,6 +3,8 @@
 // and the water held between two strips, and the highlight as a layer.
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <ostream>
 
 #include "GameWindows.h"
 
@@ -44,21 +46,55 @@ int LaidPieces() {
   return int(CellsWithPieces(pcCross, pcBendTopRight).size());
 }
 
-// What a key can change, in one line.
-std::string Observe() {
-  std::string seen = Game.GameActive ? "play" : "-";
-  if (Game.Paused) seen += " paused";
-  if (FGlowny->PPauza.Visible() != Game.Paused) seen += " PANEL?";
-  if (Game.CursorShown)
-    seen += " cursor" + std::to_string(Game.CursorCell.Column) + "," +
-            std::to_string(Game.CursorCell.Row);
-  if (FGlowny->ShKursor.Visible() != Game.CursorShown) seen += " HIGHLIGHT?";
-  seen += " laid" + std::to_string(LaidPieces());
-  if (FStatystyka->Visible()) seen += " stats" + std::to_string(StatsMode);
+// What a key can change, field by field.
+struct Seen {
+  bool playing = false;  // a level is in play
+  bool paused = false;
+  std::optional<TPosition> cursor = TPosition{1, 1};  // where the cursor is shown
+  int laid = 0;                                       // pieces on the board
+  std::string dialog = "closed";  // the statistics dialog's view, when it is shown
+  std::optional<std::string> nickname =
+      std::nullopt;   // the nickname box's text, when the box is shown
+  bool help = false;  // the help is shown
+  bool muted = false;
+  bool operator==(const Seen&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Seen& s) {
+  out << (s.playing ? "playing" : "no level in play") << (s.paused ? ", paused" : "");
+  if (s.cursor) out << ", cursor on column " << s.cursor->Column << " row " << s.cursor->Row;
+  out << ", " << s.laid << " pieces laid, statistics dialog " << s.dialog;
+  if (s.nickname) out << " with the nickname box holding '" << *s.nickname << "'";
+  return out << (s.help ? ", help shown" : "") << (s.muted ? ", muted" : "");
+}
+
+// The statistics dialog's views and the keys that are no letter, by name.
+const std::map<TStatsMode, std::string> kViewNames = {{smRanking, "top ten"},
+                                                      {smGameOver, "game over"},
+                                                      {smAbout, "about"},
+                                                      {smLevelDone, "level done"}};
+const std::map<TKeyCode, std::string> kKeyNames = {{vkRight, "Right"},  {vkSpace, "Space"},
+                                                   {vkReturn, "Enter"}, {vkPause, "Pause"},
+                                                   {vkF1, "F1"},        {vkEscape, "Escape"}};
+
+std::string KeyName(TKeyCode key) {
+  return kKeyNames.count(key) ? kKeyNames.at(key) : std::string(1, char(key));
+}
+
+Seen Observe() {
+  // What the windows show agrees with the rules.
+  EXPECT_EQ(FGlowny->PPauza.Visible(), Game.Paused);
+  EXPECT_EQ(FGlowny->ShKursor.Visible(), Game.CursorShown);
+  Seen seen;
+  seen.playing = Game.GameActive;
+  seen.paused = Game.Paused;
+  seen.cursor = Game.CursorShown ? std::optional(Game.CursorCell) : std::nullopt;
+  seen.laid = LaidPieces();
+  if (FStatystyka->Visible()) seen.dialog = kViewNames.at(StatsMode);
   if (FStatystyka->Visible() && FStatystyka->PPseudoGracza.Visible())
-    seen += " name'" + FStatystyka->EPseudoGracza.Text() + "'";
-  if (FPomoc->Visible()) seen += " help";
-  if (SoundOn != sndOn) seen += " muted";
+    seen.nickname = FStatystyka->EPseudoGracza.Text();
+  seen.help = FPomoc->Visible();
+  seen.muted = SoundOn != sndOn;
   return seen;
 }
 
@@ -181,10 +217,30 @@ struct KeyState {
   bool toDialog;                         // the key goes to the statistics dialog
 };
 
-// Every key in every state, as one table: the line Observe gives right after
-// the key, with the cursor shown on (1, 1) before.
+// A key pressed in a state, and what the windows show right after it.
+struct KeyRow {
+  TKeyCode key;
+  Seen after;
+};
+
+// While a level is in play (its countdown, the water pending, the water
+// running), with three pieces laid and the cursor on column 1, row 1.
+const std::vector<KeyRow> kWhilePlaying = {
+    {vkRight, {.playing = true, .cursor = TPosition{2, 1}, .laid = 3}},
+    {vkSpace, {.playing = true, .laid = 4}},
+    {vkReturn, {.playing = true, .laid = 4}},
+    {'P', {.playing = true, .paused = true, .laid = 3}},
+    {vkPause, {.playing = true, .paused = true, .laid = 3}},
+    {'N', {.playing = true, .laid = 3}},
+    {'S', {.playing = true, .laid = 3, .dialog = "top ten"}},
+    {vkF1, {.playing = true, .laid = 3, .help = true}},
+    {vkEscape, {.playing = true, .laid = 3}},
+    {'M', {.playing = true, .laid = 3, .muted = true}},
+};
+
+// Every key in every state, as one table per state, with the cursor shown on
+// column 1, row 1 before the key.
 TEST_F(KeysTest, EveryKeyInEveryState) {
-  const TKeyCode keys[] = {vkRight, vkSpace, vkReturn, 'P', vkPause, 'N', 'S', vkF1, vkEscape, 'M'};
   const KeyState states[] = {
       {"no game", [](KeysTest&) {}, [] { return true; }, false},
       {"countdown", [](KeysTest&) { KnownLevel(); }, [] { return Game.CountdownTick >= 1; }, false},
@@ -227,49 +283,83 @@ TEST_F(KeysTest, EveryKeyInEveryState) {
        },
        [] { return FStatystyka->Visible() && FStatystyka->EPseudoGracza.Focused(); }, true},
   };
-  // Columns: Right, Space, Enter, P, Pause, N, S, F1, Escape, M.
-  // Countdown, water pending and water running answer alike.
-  const std::vector<std::string> whilePlaying = {
-      "play cursor2,1 laid3",        "play cursor1,1 laid4",        "play cursor1,1 laid4",
-      "play paused cursor1,1 laid3", "play paused cursor1,1 laid3", "play cursor1,1 laid3",
-      "play cursor1,1 laid3 stats0", "play cursor1,1 laid3 help",   "play cursor1,1 laid3",
-      "play cursor1,1 laid3 muted"};
-  const std::map<std::string, std::vector<std::string>> expected = {
+  const std::map<std::string, std::vector<KeyRow>> expected = {
       {"no game",
-       {"- cursor2,1 laid0", "- cursor1,1 laid0", "- cursor1,1 laid0", "- cursor1,1 laid0",
-        "- cursor1,1 laid0", "play cursor1,1 laid0", "- cursor1,1 laid0 stats0",
-        "- cursor1,1 laid0 help", "- cursor1,1 laid0", "- cursor1,1 laid0 muted"}},
-      {"countdown", whilePlaying},
-      {"water pending", whilePlaying},
-      {"water running", whilePlaying},
-      {"level-complete view",
-       {"- cursor1,1 laid3 stats3", "play cursor1,1 laid0", "play cursor1,1 laid0",
-        "- cursor1,1 laid3 stats3", "- cursor1,1 laid3 stats3", "- cursor1,1 laid3 stats3",
-        "- cursor1,1 laid3 stats3", "- cursor1,1 laid3 stats3", "- cursor1,1 laid3 stats3",
-        "- cursor1,1 laid3 stats3"}},
+       {
+           {vkRight, {.cursor = TPosition{2, 1}}},
+           {vkSpace, {}},
+           {vkReturn, {}},
+           {'P', {}},
+           {vkPause, {}},
+           {'N', {.playing = true}},
+           {'S', {.dialog = "top ten"}},
+           {vkF1, {.help = true}},
+           {vkEscape, {}},
+           {'M', {.muted = true}},
+       }},
+      {"countdown", kWhilePlaying},
+      {"water pending", kWhilePlaying},
+      {"water running", kWhilePlaying},
+      {"level-complete view",  // Space and Enter are the dialog's next level
+       {
+           {vkRight, {.laid = 3, .dialog = "level done"}},
+           {vkSpace, {.playing = true}},
+           {vkReturn, {.playing = true}},
+           {'P', {.laid = 3, .dialog = "level done"}},
+           {vkPause, {.laid = 3, .dialog = "level done"}},
+           {'N', {.laid = 3, .dialog = "level done"}},
+           {'S', {.laid = 3, .dialog = "level done"}},
+           {vkF1, {.laid = 3, .dialog = "level done"}},
+           {vkEscape, {.laid = 3, .dialog = "level done"}},
+           {'M', {.laid = 3, .dialog = "level done"}},
+       }},
       {"level ended",
-       {"- cursor2,1 laid3", "- cursor1,1 laid3", "- cursor1,1 laid3", "- cursor1,1 laid3",
-        "- cursor1,1 laid3", "play cursor1,1 laid0", "- cursor1,1 laid3 stats0",
-        "- cursor1,1 laid3 help", "- cursor1,1 laid3", "- cursor1,1 laid3 muted"}},
-      {"top ten open",
-       {"play cursor1,1 laid3 stats0", "play cursor1,1 laid3 stats0", "play cursor1,1 laid3 stats0",
-        "play cursor1,1 laid3 stats0", "play cursor1,1 laid3 stats0", "play cursor1,1 laid3 stats0",
-        "play cursor1,1 laid3 stats0", "play cursor1,1 laid3 stats0", "play cursor1,1 laid3",
-        "play cursor1,1 laid3 stats0"}},
-      {"nickname box focused",
-       {"- cursor1,1 laid0 stats1 name''", "- cursor1,1 laid0 stats1 name' '",
-        "- cursor1,1 laid0 stats1 name''", "- cursor1,1 laid0 stats1 name'p'",
-        "- cursor1,1 laid0 stats1 name''", "- cursor1,1 laid0 stats1 name'n'",
-        "- cursor1,1 laid0 stats1 name's'", "- cursor1,1 laid0 stats1 name''", "- cursor1,1 laid0",
-        "- cursor1,1 laid0 stats1 name'm'"}},
+       {
+           {vkRight, {.cursor = TPosition{2, 1}, .laid = 3}},
+           {vkSpace, {.laid = 3}},
+           {vkReturn, {.laid = 3}},
+           {'P', {.laid = 3}},
+           {vkPause, {.laid = 3}},
+           {'N', {.playing = true}},
+           {'S', {.laid = 3, .dialog = "top ten"}},
+           {vkF1, {.laid = 3, .help = true}},
+           {vkEscape, {.laid = 3}},
+           {'M', {.laid = 3, .muted = true}},
+       }},
+      {"top ten open",  // only Escape closes it
+       {
+           {vkRight, {.playing = true, .laid = 3, .dialog = "top ten"}},
+           {vkSpace, {.playing = true, .laid = 3, .dialog = "top ten"}},
+           {vkReturn, {.playing = true, .laid = 3, .dialog = "top ten"}},
+           {'P', {.playing = true, .laid = 3, .dialog = "top ten"}},
+           {vkPause, {.playing = true, .laid = 3, .dialog = "top ten"}},
+           {'N', {.playing = true, .laid = 3, .dialog = "top ten"}},
+           {'S', {.playing = true, .laid = 3, .dialog = "top ten"}},
+           {vkF1, {.playing = true, .laid = 3, .dialog = "top ten"}},
+           {vkEscape, {.playing = true, .laid = 3}},
+           {'M', {.playing = true, .laid = 3, .dialog = "top ten"}},
+       }},
+      {"nickname box focused",  // letters and Space are typed; Escape closes
+       {
+           {vkRight, {.dialog = "game over", .nickname = ""}},
+           {vkSpace, {.dialog = "game over", .nickname = " "}},
+           {vkReturn, {.dialog = "game over", .nickname = ""}},
+           {'P', {.dialog = "game over", .nickname = "p"}},
+           {vkPause, {.dialog = "game over", .nickname = ""}},
+           {'N', {.dialog = "game over", .nickname = "n"}},
+           {'S', {.dialog = "game over", .nickname = "s"}},
+           {vkF1, {.dialog = "game over", .nickname = ""}},
+           {vkEscape, {}},
+           {'M', {.dialog = "game over", .nickname = "m"}},
+       }},
   };
   for (const KeyState& state : states) {
-    for (std::size_t k = 0; k < std::size(keys); ++k) {
-      SCOPED_TRACE(std::string(state.name) + ", key " + std::to_string(keys[k]));
+    for (const KeyRow& row : expected.at(state.name)) {
+      SCOPED_TRACE(std::string(state.name) + ", key " + KeyName(row.key));
       Restart();
       Key(vkDown);
-      std::string seen = "<the state never came>";
-      const TKeyCode key = keys[k];
+      std::optional<Seen> seen;
+      const TKeyCode key = row.key;
       const bool toDialog = state.toDialog;
       When(state.ready, [&seen, key, toDialog] {
         PressKey(toDialog ? static_cast<TForm&>(*FStatystyka) : *FGlowny, key);
@@ -281,7 +371,8 @@ TEST_F(KeysTest, EveryKeyInEveryState) {
       });
       state.drive(*this);
       AdvanceClock(100000);
-      EXPECT_EQ(seen, expected.at(state.name)[k]);
+      ASSERT_TRUE(seen) << "the state never came";
+      EXPECT_EQ(*seen, row.after);
       EXPECT_FALSE(WaterPendingOrRunning());
     }
   }

@@ -38,9 +38,7 @@ TEST_F(LayoutTest, PanelIsCentredAndTheCompactLayoutNeedsExactly800) {
 
 TEST_F(LayoutTest, WindowFollowsTheWorkAreaOrigin) {
   SetWorkAreaOverride(Rect(40, 25, 1064, 793));
-  FGlowny = Application.CreateForm<TFGlowny>();
-  FStatystyka = Application.CreateForm<TFStatystyka>();
-  FPomoc = Application.CreateForm<TFPomoc>();
+  CreateGameForms();
   FGlowny->Show();
   Pump();
   EXPECT_EQ(FGlowny->Left(), 40);

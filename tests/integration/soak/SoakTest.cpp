@@ -29,6 +29,7 @@
 #include "store/Ustawienia.h"
 #include "tests/support/TestInput.h"
 #include "ui/GlownyU.h"
+#include "ui/Okna.h"
 #include "ui/PomocU.h"
 #include "ui/StatystykaU.h"
 
@@ -123,9 +124,7 @@ class Soak : public ::testing::Test {
     Game = TGameState{};
     Board = TBoard{};
 
-    FGlowny = Application.CreateForm<TFGlowny>();
-    FStatystyka = Application.CreateForm<TFStatystyka>();
-    FPomoc = Application.CreateForm<TFPomoc>();
+    CreateGameForms();
     ObserveRules();
     Schedule(10);
     Application.Run();

@@ -156,12 +156,29 @@ const WaterCase kCases[] = {
 };
 // clang-format on
 
-// The centre patch as the stretching copy makes it from the "Zalamania" frame.
+// Where each shape's centre patch lies in the "Zalamania" strip: the cross's
+// 13 columns are copied whole, each bend's 12 columns stretched to 13.
+TRect PatchInStrip(TPieceCode laid) {
+  switch (laid) {
+    case pcCross:
+      return Rect(0, 0, 13, 13);
+    case pcBendLeftBottom:
+      return Rect(14, 0, 26, 13);
+    case pcBendLeftTop:
+      return Rect(27, 0, 39, 13);
+    case pcBendBottomRight:
+      return Rect(40, 0, 52, 13);
+    case pcBendTopRight:
+      return Rect(53, 0, 65, 13);
+  }
+  ADD_FAILURE() << "no patch for piece " << int(laid);
+  return Rect(0, 0, 0, 0);
+}
+
+// The centre patch as the stretching copy makes it from the strip.
 std::unique_ptr<TBitmap> ExpectedPatch(TPieceCode laid) {
   auto patch = std::make_unique<TBitmap>(13, 13);
-  const int frame = laid == pcCross ? 0 : laid - 3;
-  const TRect src = frame == 0 ? Rect(0, 0, 13, 13) : Rect(13 * frame + 1, 0, 13 * frame + 13, 13);
-  patch->Canvas().CopyRect(Rect(0, 0, 13, 13), WaterBends->Canvas(), src);
+  patch->Canvas().CopyRect(Rect(0, 0, 13, 13), WaterBends->Canvas(), PatchInStrip(laid));
   return patch;
 }
 

@@ -50,7 +50,9 @@ TPosition Beside(TPosition p, TDirection d) {
 
 }  // namespace
 
-TEST_F(RulesTest, EveryCodeMetFromEveryDirection) {
+struct ConnectionsTest : RulesTest {};
+
+TEST_F(ConnectionsTest, EveryCodeMetFromEveryDirection) {
   for (TDirection d = dirUp; d <= dirLeft; ++d) {
     for (int code = 0; code <= 22; ++code) {
       SCOPED_TRACE("flowing " + std::to_string(d) + " into code " + std::to_string(code));
@@ -64,7 +66,7 @@ TEST_F(RulesTest, EveryCodeMetFromEveryDirection) {
   }
 }
 
-TEST_F(RulesTest, CasesThePlayerMeets) {
+TEST_F(ConnectionsTest, CasesThePlayerMeets) {
   struct Case {
     const char* what;
     TPieceCode piece;
@@ -100,7 +102,7 @@ TEST_F(RulesTest, CasesThePlayerMeets) {
   }
 }
 
-TEST_F(RulesTest, TheBoardsEdgeTakesNoWater) {
+TEST_F(ConnectionsTest, TheBoardsEdgeTakesNoWater) {
   // A cross everywhere: only the edge itself can refuse the water.
   for (int c = 1; c <= BoardColumns; ++c)
     for (int r = 1; r <= BoardRows; ++r) Put(c, r, pcCross);
@@ -124,7 +126,7 @@ TEST_F(RulesTest, TheBoardsEdgeTakesNoWater) {
   EXPECT_TRUE(Accepts(dirUp, {7, 2}));
 }
 
-TEST_F(RulesTest, NeighboursStepOneCell) {
+TEST_F(ConnectionsTest, NeighboursStepOneCell) {
   EXPECT_EQ(Neighbour({5, 5}, dirUp), (TPosition{5, 4}));
   EXPECT_EQ(Neighbour({5, 5}, dirRight), (TPosition{6, 5}));
   EXPECT_EQ(Neighbour({5, 5}, dirDown), (TPosition{5, 6}));
@@ -133,14 +135,14 @@ TEST_F(RulesTest, NeighboursStepOneCell) {
   EXPECT_EQ(Neighbour({1, 1}, dirUp), (TPosition{1, 0}));
 }
 
-TEST_F(RulesTest, SourcesSendTheWaterTheirOwnWay) {
+TEST_F(ConnectionsTest, SourcesSendTheWaterTheirOwnWay) {
   EXPECT_EQ(SourceDirection(pcSourceDown), dirDown);
   EXPECT_EQ(SourceDirection(pcSourceLeft), dirLeft);
   EXPECT_EQ(SourceDirection(pcSourceUp), dirUp);
   EXPECT_EQ(SourceDirection(pcSourceRight), dirRight);
 }
 
-TEST_F(RulesTest, ACrossTakesTheWaterAgainInItsOtherChannel) {
+TEST_F(ConnectionsTest, ACrossTakesTheWaterAgainInItsOtherChannel) {
   Put(7, 6, pcCross);
   Board.Cell(7, 6).Locked = 1;  // the water has already crossed it flowing right
   EXPECT_TRUE(Accepts(dirUp, {7, 7}));

@@ -57,7 +57,9 @@ void ExpectFreshLevel(std::int32_t banked) {
 
 }  // namespace
 
-TEST_F(RulesTest, NewGameZeroesTheScoreBeforeSetUp) {
+struct GameControlTest : RulesTest {};
+
+TEST_F(GameControlTest, NewGameZeroesTheScoreBeforeSetUp) {
   LeaveAnOldLevel();
   Game.BankedScore = 5000;
   NewGame();
@@ -68,7 +70,7 @@ TEST_F(RulesTest, NewGameZeroesTheScoreBeforeSetUp) {
   ExpectFreshLevel(0);
 }
 
-TEST_F(RulesTest, NextLevelShowsTheBankedScoreAfterSetUp) {
+TEST_F(GameControlTest, NextLevelShowsTheBankedScoreAfterSetUp) {
   LeaveAnOldLevel();
   Game.BankedScore = 2140;
   NextLevel();
@@ -79,7 +81,7 @@ TEST_F(RulesTest, NextLevelShowsTheBankedScoreAfterSetUp) {
   ExpectFreshLevel(2140);
 }
 
-TEST_F(RulesTest, CountdownFillsTheGaugeThenArmsTheWater) {
+TEST_F(GameControlTest, CountdownFillsTheGaugeThenArmsTheWater) {
   NewGame();
   for (int i = 0; i < 33; ++i) CountdownStep();
   Log.clear();
@@ -107,7 +109,7 @@ TEST_F(RulesTest, CountdownFillsTheGaugeThenArmsTheWater) {
   EXPECT_EQ(Log, Lines{"SetWaterTimer 0"});
 }
 
-TEST_F(RulesTest, NewGameDuringALaterCountdownStartsAfresh) {
+TEST_F(GameControlTest, NewGameDuringALaterCountdownStartsAfresh) {
   Game.BankedScore = 1500;
   NextLevel();
   for (int i = 0; i < 20; ++i) CountdownStep();
@@ -121,7 +123,7 @@ TEST_F(RulesTest, NewGameDuringALaterCountdownStartsAfresh) {
   EXPECT_FALSE(WaterPendingOrRunning());
 }
 
-TEST_F(RulesTest, NewGameIsRefusedWhileTheWaterIsArmed) {
+TEST_F(GameControlTest, NewGameIsRefusedWhileTheWaterIsArmed) {
   for (const char* how : {"countdown ran out", "source clicked"}) {
     SCOPED_TRACE(how);
     SpendPendingWater();
@@ -146,7 +148,7 @@ TEST_F(RulesTest, NewGameIsRefusedWhileTheWaterIsArmed) {
   }
 }
 
-TEST_F(RulesTest, ClickingACell) {
+TEST_F(GameControlTest, ClickingACell) {
   // A later level (1500 banked and shown), scoring mode 1, an empty unlocked
   // cell, the water not running: each case says what differs.
   struct Case {
@@ -241,9 +243,7 @@ TEST_F(RulesTest, ClickingACell) {
     Put(5, 5, c.piece);
     Board.Cell(5, 5).Locked = c.locked;
     const TCell cellBefore = Board.Cell(5, 5);
-    RandSeed(11);
-    const int fresh = Random(100) % 7 + 1;
-    RandSeed(11);
+    RandSeed(11);  // the next piece this seed draws is 5
     Log.clear();
 
     ClickCell(5, 5);
@@ -251,7 +251,7 @@ TEST_F(RulesTest, ClickingACell) {
     Lines expected = c.before;
     if (c.lays) {
       expected.push_back("DrawPiece 5 5 2");
-      expected.push_back("DrawQueue " + std::to_string(fresh) + " 4 5");
+      expected.push_back("DrawQueue 5 4 5");
       EXPECT_EQ(Board.Cell(5, 5).Piece, pcHorizontal);
       EXPECT_EQ(Board.Cell(5, 5).Locked, 0);
       EXPECT_EQ(Game.Queue.Current, 5);
@@ -267,7 +267,7 @@ TEST_F(RulesTest, ClickingACell) {
   }
 }
 
-TEST_F(RulesTest, ASecondClickOnTheSourceChangesNothing) {
+TEST_F(GameControlTest, ASecondClickOnTheSourceChangesNothing) {
   NewGame();
   CountdownStep();
   const TPosition source = Game.WaterHead;
@@ -293,7 +293,7 @@ TEST_F(RulesTest, ASecondClickOnTheSourceChangesNothing) {
                         std::to_string(source.Row) + " " + std::to_string(PieceAt(source)));
 }
 
-TEST_F(RulesTest, PressesMapToCells) {
+TEST_F(GameControlTest, PressesMapToCells) {
   const struct {
     int x, y;
     TPosition cell;
@@ -306,7 +306,7 @@ TEST_F(RulesTest, PressesMapToCells) {
   }
 }
 
-TEST_F(RulesTest, PressesReachTheBoardOnlyInALevel) {
+TEST_F(GameControlTest, PressesReachTheBoardOnlyInALevel) {
   Game.Queue = {1, 1, pcVertical};
   BoardPress(100, 100);  // before the first game
   EXPECT_TRUE(Log.empty());
@@ -332,7 +332,7 @@ TEST_F(RulesTest, PressesReachTheBoardOnlyInALevel) {
   EXPECT_TRUE(Log.empty());
 }
 
-TEST_F(RulesTest, EveryOutputMustBeSet) {
+TEST_F(GameControlTest, EveryOutputMustBeSet) {
 #define CLEARING(entry)                                 \
   {                                                     \
 #entry, [](TGameOutputs & o) { o.entry = nullptr; } \
@@ -374,7 +374,7 @@ TEST_F(RulesTest, EveryOutputMustBeSet) {
 
 // The silenced table fills every entry, so a program running the rules alone
 // passes the start-up check.
-TEST_F(RulesTest, SilencedOutputsLeaveNoEntryEmpty) {
+TEST_F(GameControlTest, SilencedOutputsLeaveNoEntryEmpty) {
   GameOutputs = TGameOutputs{};
   SilenceGameOutputs();
   EXPECT_NO_THROW(CheckGameOutputs());

@@ -28,7 +28,9 @@ void StartLevel() {
 }
 
 // Cursor moves from where the first arrow shows it; the edges stop it.
-TEST_F(RulesTest, ArrowsShowTheCursorAndMoveItUpToTheEdges) {
+struct KeyboardTest : RulesTest {};
+
+TEST_F(KeyboardTest, ArrowsShowTheCursorAndMoveItUpToTheEdges) {
   const struct {
     TDirection direction;
     int times;
@@ -50,7 +52,7 @@ TEST_F(RulesTest, ArrowsShowTheCursorAndMoveItUpToTheEdges) {
 
 // A press hides the cursor; the next arrow shows it on the pressed cell. A
 // press with no cursor shown reports nothing new.
-TEST_F(RulesTest, AMousePressHidesTheCursorUntilTheNextArrow) {
+TEST_F(KeyboardTest, AMousePressHidesTheCursorUntilTheNextArrow) {
   BoardPress(100, 150);  // cell (3, 4), no game
   EXPECT_EQ(Log, Lines{});
   MoveCursor(dirDown);
@@ -67,7 +69,7 @@ TEST_F(RulesTest, AMousePressHidesTheCursorUntilTheNextArrow) {
 // The same cells pressed with the mouse and with Space give the same game: the
 // same log (but for the highlight), board, queue and score, with a lay, a
 // charged replacement, a refusal and the source armed early.
-TEST_F(RulesTest, SpaceOnTheCursorIsTheMousePressOnItsCell) {
+TEST_F(KeyboardTest, SpaceOnTheCursorIsTheMousePressOnItsCell) {
   const auto find = [](TPieceCode from, TPieceCode to) {
     for (int c = 1; c <= BoardColumns; ++c)
       for (int r = 1; r <= BoardRows; ++r)
@@ -118,7 +120,7 @@ TEST_F(RulesTest, SpaceOnTheCursorIsTheMousePressOnItsCell) {
   EXPECT_NE(std::find(byMouse.begin(), byMouse.end(), "SetWaterTimer 1"), byMouse.end());
 }
 
-TEST_F(RulesTest, PauseHoldsALevelInPlayAndNothingElse) {
+TEST_F(KeyboardTest, PauseHoldsALevelInPlayAndNothingElse) {
   TogglePause();  // no game
   EXPECT_EQ(Log, Lines{});
   StartLevel();
@@ -149,7 +151,7 @@ TEST_F(RulesTest, PauseHoldsALevelInPlayAndNothingElse) {
 
 // The water's drawing waits in HoldWhilePaused until the pause ends, or until
 // the program ends under it.
-TEST_F(RulesTest, TheWaterIsHeldUntilThePauseEnds) {
+TEST_F(KeyboardTest, TheWaterIsHeldUntilThePauseEnds) {
   HoldWhilePaused();  // not paused: returns at once
   EXPECT_EQ(Log, Lines{});
 
@@ -172,7 +174,7 @@ TEST_F(RulesTest, TheWaterIsHeldUntilThePauseEnds) {
 
 // A new game asked for during a paused countdown (from the second level on,
 // its label is live) first ends the pause.
-TEST_F(RulesTest, ANewGameEndsThePause) {
+TEST_F(KeyboardTest, ANewGameEndsThePause) {
   StartLevel();
   PauseGame();
   Log.clear();

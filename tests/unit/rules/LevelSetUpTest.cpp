@@ -62,7 +62,9 @@ int FixedPiecesOnBoard() {
 
 }  // namespace
 
-TEST_F(RulesTest, SetUpOverManySeeds) {
+struct LevelSetUpTest : RulesTest {};
+
+TEST_F(LevelSetUpTest, SetUpOverManySeeds) {
   for (std::uint32_t seed = 1; seed <= 400; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     RandSeed(seed);
@@ -83,7 +85,7 @@ TEST_F(RulesTest, SetUpOverManySeeds) {
   }
 }
 
-TEST_F(RulesTest, FixedPiecesByBankedScore) {
+TEST_F(LevelSetUpTest, FixedPiecesByBankedScore) {
   const struct {
     std::int32_t banked;
     int pieces;
@@ -98,47 +100,47 @@ TEST_F(RulesTest, FixedPiecesByBankedScore) {
   }
 }
 
-TEST_F(RulesTest, SetUpDrawsInItsOwnOrder) {
-  for (std::uint32_t seed : {7u, 99u, 31337u}) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    RandSeed(seed);
+// Levels recorded for three seeds at a banked score of 3000 (three fixed
+// pieces): the queue and every piece on the board. A change in what the set-up
+// draws, or in the order it draws it, changes the level a seed gives.
+TEST_F(LevelSetUpTest, EachSeedSetsUpItsRecordedLevel) {
+  struct Placed {
+    TPosition cell;
+    TPieceCode piece;
+  };
+  const struct {
+    std::uint32_t seed;
+    TPieceCode nextLeft, nextRight, current;
+    std::vector<Placed> board;
+  } cases[] = {
+      // clang-format off
+      {7, pcCross, pcHorizontal, pcCross,
+       {{{2, 2}, pcFixedHorizontal}, {{4, 2}, pcFixedBendTopRight}, {{6, 10}, pcSourceRight}, {{7, 4}, pcFixedVertical}, {{9, 6}, pcOutletRight}}},
+      {99, pcBendLeftTop, pcVertical, pcBendTopRight,
+       {{{2, 6}, pcFixedHorizontal}, {{7, 10}, pcOutletRight}, {{9, 4}, pcFixedBendLeftBottom}, {{10, 2}, pcFixedHorizontal}, {{10, 8}, pcSourceRight}}},
+      {31337, pcVertical, pcBendLeftTop, pcBendBottomRight,
+       {{{3, 7}, pcFixedBendBottomRight}, {{4, 4}, pcSourceDown}, {{8, 2}, pcFixedBendBottomRight}, {{9, 8}, pcFixedCross}, {{11, 7}, pcOutletLeft}}},
+      // clang-format on
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("seed " + std::to_string(c.seed));
+    RandSeed(c.seed);
     Game.BankedScore = 3000;
     NextLevel();
-    const TBoard built = Board;
-    const TPieceQueue queue = Game.Queue;
-
-    // Replay the same seed straight through Random.
-    RandSeed(seed);
-    EXPECT_EQ(queue.NextLeft, Random(100) % 7 + 1);
-    EXPECT_EQ(queue.NextRight, Random(100) % 7 + 1);
-    EXPECT_EQ(queue.Current, Random(100) % 7 + 1);
-    const int source = Random(100) % 4 + 8;
-    const int sc = Random(10) + 2;
-    const int sr = Random(9) + 2;
-    EXPECT_EQ(built.Cell(sc, sr).Piece, source);
-    int oc, orow;
-    do {
-      oc = Random(10) + 2;
-      orow = Random(9) + 2;
-    } while (std::abs(oc - sc) <= 1 || std::abs(orow - sr) <= 1);
-    EXPECT_EQ(built.Cell(oc, orow).Piece, Random(100) % 4 + 12);
-    TBoard taken{};
-    taken.Cell(sc, sr).Free = 0;
-    taken.Cell(oc, orow).Free = 0;
-    for (int i = 0; i < 3; ++i) {
-      const int piece = Random(100) % 7 + 16;
-      int c, r;
-      do {
-        c = Random(10) + 2;
-        r = Random(9) + 2;
-      } while (taken.Cell(c, r).Free == 0);
-      taken.Cell(c, r).Free = 0;
-      EXPECT_EQ(built.Cell(c, r).Piece, piece) << "fixed piece " << i;
+    EXPECT_EQ(Game.Queue.NextLeft, c.nextLeft);
+    EXPECT_EQ(Game.Queue.NextRight, c.nextRight);
+    EXPECT_EQ(Game.Queue.Current, c.current);
+    TBoard expected{};
+    for (const Placed& p : c.board) expected.Cell(p.cell.Column, p.cell.Row).Piece = p.piece;
+    for (int col = 1; col <= BoardColumns; ++col) {
+      for (int row = 1; row <= BoardRows; ++row)
+        EXPECT_EQ(int(Board.Cell(col, row).Piece), int(expected.Cell(col, row).Piece))
+            << "cell " << col << "," << row;
     }
   }
 }
 
-TEST_F(RulesTest, SetUpShowsWhatItPlaces) {
+TEST_F(LevelSetUpTest, SetUpShowsWhatItPlaces) {
   Game.BankedScore = 2000;
   NextLevel();
   int pieces = 0, fixed = 0, empties = 0;
@@ -158,7 +160,7 @@ TEST_F(RulesTest, SetUpShowsWhatItPlaces) {
   EXPECT_EQ(empties, 1);
 }
 
-TEST_F(RulesTest, ResetBoardClearsEveryCell) {
+TEST_F(LevelSetUpTest, ResetBoardClearsEveryCell) {
   Put(1, 1, pcCross);
   Put(13, 11, pcFixedCross);
   Put(6, 6, pcOutletUp);
@@ -172,22 +174,19 @@ TEST_F(RulesTest, ResetBoardClearsEveryCell) {
   EXPECT_EQ(Log, std::vector<std::string>{"DrawEmptyBoard"});
 }
 
-TEST_F(RulesTest, LayingMovesTheQueueOn) {
+TEST_F(LevelSetUpTest, LayingMovesTheQueueOn) {
   Game.GameActive = true;
   Game.Queue = {2, 5, 7};
-  RandSeed(5);
-  const int fresh = Random(100) % 7 + 1;
-  RandSeed(5);
+  RandSeed(5);  // the next piece this seed draws is 2
   ClickCell(4, 4);
   EXPECT_EQ(Board.Cell(4, 4).Piece, 7);
   EXPECT_EQ(Game.Queue.Current, 5);
   EXPECT_EQ(Game.Queue.NextRight, 2);
-  EXPECT_EQ(Game.Queue.NextLeft, fresh);
-  EXPECT_EQ(Log, (std::vector<std::string>{"DrawPiece 4 4 7",
-                                           "DrawQueue " + std::to_string(fresh) + " 2 5"}));
+  EXPECT_EQ(Game.Queue.NextLeft, 2);
+  EXPECT_EQ(Log, (std::vector<std::string>{"DrawPiece 4 4 7", "DrawQueue 2 2 5"}));
 }
 
-TEST_F(RulesTest, RandomDrawsStayInTheirRanges) {
+TEST_F(LevelSetUpTest, RandomDrawsStayInTheirRanges) {
   int pieces[8] = {}, fixed[23] = {}, columns[14] = {}, rows[12] = {};
   for (int i = 0; i < 3000; ++i) {
     const int p = RandomPiece(), s = RandomSource(), o = RandomOutlet(), f = RandomFixedPiece();

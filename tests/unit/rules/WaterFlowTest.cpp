@@ -66,7 +66,9 @@ int PixelOf(int cell) {
 
 }  // namespace
 
-TEST_F(RulesTest, WaterSpillsAtOnceBesideTheSource) {
+struct WaterFlowTest : RulesTest {};
+
+TEST_F(WaterFlowTest, WaterSpillsAtOnceBesideTheSource) {
   const struct {
     const char* what;
     TPieceCode beside;
@@ -92,7 +94,7 @@ TEST_F(RulesTest, WaterSpillsAtOnceBesideTheSource) {
   }
 }
 
-TEST_F(RulesTest, WaterSpillsOffTheBoard) {
+TEST_F(WaterFlowTest, WaterSpillsOffTheBoard) {
   const struct {
     TPosition source;
     TPieceCode sourcePiece;
@@ -123,7 +125,7 @@ TEST_F(RulesTest, WaterSpillsOffTheBoard) {
   }
 }
 
-TEST_F(RulesTest, ACrossPassedTwiceCountsTwice) {
+TEST_F(WaterFlowTest, ACrossPassedTwiceCountsTwice) {
   ScoringMode = 2;
   PutSource(2, 4, pcSourceRight);
   PutAll({{3, 4, pcHorizontal},
@@ -145,7 +147,7 @@ TEST_F(RulesTest, ACrossPassedTwiceCountsTwice) {
   EXPECT_EQ(Game.WaterHead, (TPosition{4, 4}));
 }
 
-TEST_F(RulesTest, ACompletedLevelChargesTheDryPieces) {
+TEST_F(WaterFlowTest, ACompletedLevelChargesTheDryPieces) {
   for (std::int32_t mode : {0, 1}) {
     SCOPED_TRACE("scoring mode " + std::to_string(mode));
     RunShortPipe(mode);
@@ -165,7 +167,7 @@ TEST_F(RulesTest, ACompletedLevelChargesTheDryPieces) {
   }
 }
 
-TEST_F(RulesTest, ACompletedLevelWithoutPenaltiesBanksTheRunningScore) {
+TEST_F(WaterFlowTest, ACompletedLevelWithoutPenaltiesBanksTheRunningScore) {
   for (std::int32_t mode : {2, -1, 7}) {
     SCOPED_TRACE("scoring mode " + std::to_string(mode));
     RunShortPipe(mode);
@@ -176,7 +178,7 @@ TEST_F(RulesTest, ACompletedLevelWithoutPenaltiesBanksTheRunningScore) {
   }
 }
 
-TEST_F(RulesTest, ASpillInALaterLevelLosesTheLevelsPoints) {
+TEST_F(WaterFlowTest, ASpillInALaterLevelLosesTheLevelsPoints) {
   const struct {
     std::int32_t qualifying, sound;
   } cases[] = {{0, 3}, {1199, 3}, {1200, 1}, {1300, 1}};
@@ -203,7 +205,7 @@ TEST_F(RulesTest, ASpillInALaterLevelLosesTheLevelsPoints) {
   }
 }
 
-TEST_F(RulesTest, TheScoreRollsDownInStepsOfTwenty) {
+TEST_F(WaterFlowTest, TheScoreRollsDownInStepsOfTwenty) {
   const struct {
     std::int32_t running, banked;
     Lines shown;
@@ -231,7 +233,7 @@ TEST_F(RulesTest, TheScoreRollsDownInStepsOfTwenty) {
   }
 }
 
-TEST_F(RulesTest, APieceLaidDuringTheAnimationIsTheOneTheWaterMeets) {
+TEST_F(WaterFlowTest, APieceLaidDuringTheAnimationIsTheOneTheWaterMeets) {
   for (bool laid : {true, false}) {
     SCOPED_TRACE(laid ? "laid in time" : "not laid");
     SpendPendingWater();
@@ -244,9 +246,7 @@ TEST_F(RulesTest, APieceLaidDuringTheAnimationIsTheOneTheWaterMeets) {
     StartLevel(0, 0);
     Game.Queue = {3, 3, pcHorizontal};
     PumpsPerAnimation = 5;
-    RandSeed(3);
-    const int fresh = Random(100) % 7 + 1;
-    RandSeed(3);
+    RandSeed(3);  // the next piece this seed draws is 7
     if (laid) {
       At("AnimateWater 3 5 2 2", 1,
          [] { At("ProcessMessages", 5, [] { BoardPress(PixelOf(4), PixelOf(5)); }); });
@@ -254,8 +254,7 @@ TEST_F(RulesTest, APieceLaidDuringTheAnimationIsTheOneTheWaterMeets) {
     RunWater();
     if (laid) {
       EXPECT_EQ(Lines(Log.begin() + 6, Log.begin() + 11),
-                (Lines{"ProcessMessages", "DrawPiece 4 5 2",
-                       "DrawQueue " + std::to_string(fresh) + " 3 3", "ShowScore 20",
+                (Lines{"ProcessMessages", "DrawPiece 4 5 2", "DrawQueue 7 3 3", "ShowScore 20",
                        "AnimateWater 4 5 2 2"}));
       EXPECT_EQ(ShownStatsView, smLevelDone);
       EXPECT_EQ(Game.BankedScore, 40);
@@ -267,7 +266,7 @@ TEST_F(RulesTest, APieceLaidDuringTheAnimationIsTheOneTheWaterMeets) {
   }
 }
 
-TEST_F(RulesTest, TheCellBeingAnimatedIsAlreadyLocked) {
+TEST_F(WaterFlowTest, TheCellBeingAnimatedIsAlreadyLocked) {
   PutSource(2, 5, pcSourceRight);
   Put(3, 5, pcHorizontal);
   StartLevel(0, 0);
@@ -280,7 +279,7 @@ TEST_F(RulesTest, TheCellBeingAnimatedIsAlreadyLocked) {
   EXPECT_EQ(Game.PipeLength, 1);
 }
 
-TEST_F(RulesTest, WhileTheWaterRunsTheLevelCannotBeReplaced) {
+TEST_F(WaterFlowTest, WhileTheWaterRunsTheLevelCannotBeReplaced) {
   ScoringMode = 2;
   BuildShortPipeWithDryPieces();
   StartLevel(300, 440);
@@ -308,7 +307,7 @@ TEST_F(RulesTest, WhileTheWaterRunsTheLevelCannotBeReplaced) {
   EXPECT_EQ(Log.back(), "SetNewGameLabel 0");
 }
 
-TEST_F(RulesTest, TheNextLevelStartsFromInsideTheLevelsDialog) {
+TEST_F(WaterFlowTest, TheNextLevelStartsFromInsideTheLevelsDialog) {
   BuildShortPipeWithDryPieces();
   StartLevel(300, 440);
   size_t dialogAt = 0;
