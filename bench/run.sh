@@ -280,24 +280,24 @@ game_idle=n/a game_idle_ns=n/a reference_idle=n/a reference_idle_ns=n/a
 game_peak_kb=0 reference_peak_kb=0 game_kinds="" reference_kinds="" game_sound=unknown
 game_latency=() reference_latency=()
 
-calibrate() {
+# The settled colours of the points of a program's first frame: program points...
+colours_of() {
   local pid colours
-  launch "$game"
+  launch "$1"
   pid=$launched
-  colours=$(settled_colours "${game_points[@]}") || {
-    end_program "$pid"
-    return 1
-  }
+  shift
+  colours=$(settled_colours "$@")
+  local status=$?
+  end_program "$pid"
+  [ "$status" -eq 0 ] && echo "$colours"
+}
+
+calibrate() {
+  local colours
+  colours=$(colours_of "$game" "${game_points[@]}") || return 1
   mapfile -t game_colours <<<"$colours"
-  end_program "$pid"
-  launch "$reference"
-  pid=$launched
-  colours=$(settled_colours "${reference_points[@]}") || {
-    end_program "$pid"
-    return 1
-  }
+  colours=$(colours_of "$reference" "${reference_points[@]}") || return 1
   mapfile -t reference_colours <<<"$colours"
-  end_program "$pid"
 }
 
 startup_bench() {

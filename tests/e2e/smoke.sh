@@ -14,14 +14,7 @@ work=$X11_WORK
 app_pid=""
 at_exit 'stop_pid "$app_pid"'
 
-fail() {
-  echo "SMOKE FAIL: $*" >&2
-  echo "--- program log:" >&2
-  cat "$work/log" >&2 2>/dev/null || true
-  echo "--- program errors:" >&2
-  cat "$work/stderr" >&2 2>/dev/null || true
-  exit 1
-}
+fail() { fail_showing SMOKE "$*" "program log" "$work/log" "program errors" "$work/stderr"; }
 
 pixel() { convert "$work/shot.png" -format "%[pixel:p{$1,$2}]" info:; }
 

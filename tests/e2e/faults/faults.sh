@@ -243,6 +243,18 @@ record_names() {  # file
   done
 }
 
+# Enter again in the nickname dialog whose save failed: the dialog closes and
+# the name is in the top ten of DIR once; the names are left in $WORK/names.
+retry_nickname() {  # dir name
+  xdotool windowactivate --sync "$(stats_dialog)"
+  click "${NAME_BOX[@]}" 0.3
+  xdotool key Return
+  sleep 2
+  ! stats_dialog >/dev/null || fail "the dialog stayed open after the save"
+  record_names "$1/Players.dat" >"$WORK/names"
+  [ "$(grep -c "^$2\$" "$WORK/names")" = 1 ] || fail "$2 was not entered once"
+}
+
 # Plays the first level of the game shown on top to its spill and enters a
 # nickname in the game-over dialog.
 spill_and_enter() {  # name
@@ -349,13 +361,7 @@ scenario_players_unreadable() {
   no_leftovers "$dir"
 
   chmod 640 "$dir/Players.dat"
-  xdotool windowactivate --sync "$(stats_dialog)"
-  click "${NAME_BOX[@]}" 0.3
-  xdotool key Return
-  sleep 2
-  ! stats_dialog >/dev/null || fail "the dialog stayed open after the save"
-  record_names "$dir/Players.dat" >"$WORK/names"
-  [ "$(grep -c '^Zosia$' "$WORK/names")" = 1 ] || fail "Zosia was not entered once"
+  retry_nickname "$dir" Zosia
   cmp -s <(head -c 180 "$dir/Players.dat") <(head -c 180 "$WORK/players.before") ||
     fail "the nine records above the entry were not kept"
   [ "$(stat -c %a "$dir/Players.dat")" = 640 ] || fail "the save did not keep the mode"
@@ -509,13 +515,7 @@ scenario_held_lock() {
   same_bytes "$dir/Players.dat" "$WORK/players.before" || fail "the top ten was written under a held lock"
 
   stop_pid "$LOCK_HOLDER"
-  xdotool windowactivate --sync "$(stats_dialog)"
-  click "${NAME_BOX[@]}" 0.3
-  xdotool key Return
-  sleep 2
-  ! stats_dialog >/dev/null || fail "the dialog stayed open after the save"
-  record_names "$dir/Players.dat" >"$WORK/names"
-  [ "$(grep -c '^Zosia$' "$WORK/names")" = 1 ] || fail "Zosia was not entered once"
+  retry_nickname "$dir" Zosia
   [ "$(sed -n 10p "$WORK/names")" = Zosia ] || fail "Zosia is not tenth"
   end_by_close_label
 }

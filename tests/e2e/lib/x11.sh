@@ -22,6 +22,20 @@ fail() {
   exit 1
 }
 
+# Fails with TITLE and the message, then shows each LABEL FILE pair's file
+# (as far as it is there): fail_showing TITLE MESSAGE [LABEL FILE]...
+fail_showing() {
+  local title=$1 message=$2
+  shift 2
+  echo "$title FAIL: $message" >&2
+  while [ $# -ge 2 ]; do
+    echo "--- $1:" >&2
+    cat "$2" >&2 2>/dev/null || true
+    shift 2
+  done
+  exit 1
+}
+
 # Runs the command (evaluated then) when the script exits, before the X server
 # stops; the last one registered runs first.
 at_exit() { X11_AT_EXIT+=("$*"); }

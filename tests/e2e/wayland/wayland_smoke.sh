@@ -25,14 +25,9 @@ MARKER="srgb(220,20,30)"
 MARKER_X=100 MARKER_Y=60 MARKER_SIZE=20
 
 fail() {
-  echo "WAYLAND HARNESS FAIL: $*" >&2
-  echo "--- probe output:" >&2
-  cat "$work/probe.out" >&2 2>/dev/null || true
-  echo "--- probe errors:" >&2
-  cat "$work/probe.err" >&2 2>/dev/null || true
-  echo "--- compositor log (end):" >&2
-  tail -n 30 "$work/sway.log" "$work/weston.log" >&2 2>/dev/null || true
-  exit 1
+  tail -n 30 "$work/sway.log" "$work/weston.log" >"$work/compositor.tail" 2>/dev/null || true
+  fail_showing "WAYLAND HARNESS" "$*" "probe output" "$work/probe.out" "probe errors" \
+    "$work/probe.err" "compositor log (end)" "$work/compositor.tail"
 }
 
 note() { echo "[wayland] $*"; }
