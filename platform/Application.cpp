@@ -6,12 +6,10 @@
 #include <QEventLoop>
 #include <QIcon>
 #include <QIconEngine>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QToolTip>
 #include <algorithm>
-#include <cmath>
 
 #include "platform/Clock.h"
 #include "platform/Controls.h"
@@ -167,8 +165,8 @@ int TApplication::Zoom() const {
 }
 
 void TApplication::SetZoom(int zoom) {
-  if (zoom == ::Zoom() && zoomSet_) return;
-  zoomSet_ = true;
+  // At the zoom the game starts with (1) nothing is placed or set anew.
+  if (zoom == ::Zoom()) return;
   SetZoomValue(zoom);
   QToolTip::setFont(ZoomedFont());
   for (const auto& form : forms_) ApplyZoomToTree(*form);

@@ -66,7 +66,6 @@ class TApplication {
  private:
   void AddForm(std::unique_ptr<TForm> form);
   std::vector<std::unique_ptr<TForm>> forms_;
-  bool zoomSet_ = false;
 };
 
 extern TApplication Application;

@@ -23,7 +23,7 @@ namespace {
 const char* const kWindowedProperty = "rurmistrzWindowed";
 
 QPoint GamePoint(QPointF window) {
-  return {int(std::floor(window.x() / Zoom())), int(std::floor(window.y() / Zoom()))};
+  return {GamePixel(int(std::floor(window.x()))), GamePixel(int(std::floor(window.y())))};
 }
 
 std::optional<TMouseButton> ButtonOf(Qt::MouseButton button) {
