@@ -57,7 +57,7 @@ start_display() {
 
 start_game() {
   launch_game
-  GAME_WID=$(wait_window_of "$GAME_PID") || fail "the game's window did not appear"
+  GAME_WID=$(wait_window_of "$GAME_PID") || no_window
   # Let the first paint reach the screen.
   sleep 1
 }
@@ -69,12 +69,34 @@ start_game() {
 launch_game() {
   GAME_DIR=$(mktemp -d)
   [ -z "${GAME_FILES:-}" ] || cp $GAME_FILES "$GAME_DIR/"
-  (cd "$GAME_DIR" && exec env -u QT_QPA_PLATFORM "$@" ${GAME_ENV:-SDL_AUDIODRIVER=dummy} "$GAME_BIN" \
+  # A crash leaves its core in the game's directory, for no_window to read.
+  (cd "$GAME_DIR" && { ulimit -c unlimited 2>/dev/null || true; } && exec env -u QT_QPA_PLATFORM "$@" ${GAME_ENV:-SDL_AUDIODRIVER=dummy} "$GAME_BIN" \
     ${GAME_ARGS:-} >"$ARTIFACTS/${GAME_TEST}_game.log" 2>"$ARTIFACTS/${GAME_TEST}_game.err") &
   GAME_PID=$!
 }
 
 game_running() { kill -0 "$GAME_PID" 2>/dev/null; }
+
+# Fails for a window that never showed, with how the game ended if it did and
+# what it printed.
+no_window() {
+  local status
+  if process_alive "$GAME_PID"; then
+    echo "the game is still running" >&2
+  else
+    wait "$GAME_PID" && status=0 || status=$?
+    echo "the game ended with status $status$([ "$status" -gt 128 ] && echo " (signal $((status - 128)))")" >&2
+  fi
+  echo "--- what it printed:" >&2
+  cat "$ARTIFACTS/${GAME_TEST}_game.log" "$ARTIFACTS/${GAME_TEST}_game.err" >&2 2>/dev/null || true
+  local core
+  for core in "$GAME_DIR"/core*; do
+    [ -f "$core" ] && command -v gdb >/dev/null || continue
+    echo "--- where it stopped ($core):" >&2
+    gdb -batch -ex "thread apply all bt 30" "$GAME_BIN" "$core" 2>&1 | grep -v '^\[New LWP' >&2 || true
+  done
+  fail "the game's window did not appear"
+}
 
 # Waits for the game to end by itself; fails if it does not.
 wait_game_exit() {

@@ -110,11 +110,17 @@ start_window_manager() {
   return 1
 }
 
-# The first visible window of the process; fails when none shows in time.
+# Whether the process is there and not yet a zombie.
+process_alive() { [ -r "/proc/$1/stat" ] && ! grep -q ') Z ' "/proc/$1/stat" 2>/dev/null; }
+
+window_shown_or_ended() { xdotool search --onlyvisible --pid "$1" || ! process_alive "$1"; }
+
+# The first visible window of the process; fails when none shows in time, and
+# as soon as the process has ended without one.
 wait_window_of() {
   local pid=$1 seconds=${2:-60}
-  wait_for "$seconds" sh -c "xdotool search --onlyvisible --pid $pid" || return 1
-  xdotool search --onlyvisible --pid "$pid" | head -1
+  wait_for "$seconds" window_shown_or_ended "$pid" || return 1
+  xdotool search --onlyvisible --pid "$pid" | head -1 | grep .
 }
 
 # A left click at screen (x, y), then a pause for the program to handle it.
