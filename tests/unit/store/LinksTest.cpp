@@ -16,8 +16,7 @@
 
 namespace {
 
-// A data file's load and save as the game runs them, and the error each raised
-// ("" for none).
+// A data file's load and save as the game runs them.
 struct DataFile {
   const char* name;
   std::function<void()> load, save;
@@ -26,15 +25,6 @@ const DataFile kDataFiles[] = {
     {SettingsFileName, LoadSettings, SaveSettings},
     {PlayersFileName, LoadPlayers, [] { SaveNicknameEntry("Ala", 5000); }},
 };
-
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Exception& e) {
-    return e.what();
-  }
-  return "";
-}
 
 class LinksTest : public StoreTest {
  protected:

@@ -71,12 +71,7 @@ TEST_F(LockTest, AHeldLockHoldsUpNeitherTheStartNorTheGameAndTheEntryCanBeRetrie
   EXPECT_FALSE(std::filesystem::exists(PlayersPath()));
 
   for (int attempt = 1; attempt <= 2; ++attempt) {
-    try {
-      SaveNicknameEntry("Ala", 700);
-      ADD_FAILURE() << "no error";
-    } catch (const ELockBusy& e) {
-      EXPECT_EQ(std::string(e.what()), BusyMessage(LockPath()));
-    }
+    EXPECT_EQ(ErrorOf<ELockBusy>([&] { SaveNicknameEntry("Ala", 700); }), BusyMessage(LockPath()));
     EXPECT_EQ(EntryName(PlayerList[2]), "Złota Rączka");
     EXPECT_FALSE(std::filesystem::exists(PlayersPath()));
   }
@@ -102,12 +97,8 @@ TEST_F(LockTest, CopiesLinkedToOneFileShareItsLock) {
   LoadPlayers();
   {
     LockHolder holder(Path("shared/Players.dat.lock"));
-    try {
-      SaveNicknameEntry("Ala", 700);
-      ADD_FAILURE() << "no error";
-    } catch (const ELockBusy& e) {
-      EXPECT_EQ(std::string(e.what()), BusyMessage(dir_ + "/shared/Players.dat.lock"));
-    }
+    EXPECT_EQ(ErrorOf<ELockBusy>([&] { SaveNicknameEntry("Ala", 700); }),
+              BusyMessage(dir_ + "/shared/Players.dat.lock"));
   }
   SaveNicknameEntry("Ala", 700);
   StartDirectory = Path("other");
@@ -119,13 +110,8 @@ TEST_F(LockTest, CopiesLinkedToOneFileShareItsLock) {
 
 TEST_F(LockTest, ALockThatCannotBeMadeIsNamedAsTheLock) {
   std::filesystem::create_symlink("elsewhere", LockPath());
-  try {
-    LoadPlayers();
-    ADD_FAILURE() << "no error";
-  } catch (const EInOutError& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "Cannot create file \"" + LockPath() + "\". Too many levels of symbolic links");
-  }
+  EXPECT_EQ(ErrorOf([&] { LoadPlayers(); }),
+            "Cannot create file \"" + LockPath() + "\". Too many levels of symbolic links");
   EXPECT_FALSE(std::filesystem::exists(PlayersPath()));
 }
 

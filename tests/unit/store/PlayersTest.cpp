@@ -327,24 +327,15 @@ TEST_F(PlayersTest, AShortFileIsSavedAsTenRecords) {
 TEST_F(PlayersTest, ADirectoryInPlaceOfTheFileIsReportedAndLeftAlone) {
   std::filesystem::create_directory(PlayersPath());
 
-  try {
-    LoadPlayers();
-    ADD_FAILURE() << "no error";
-  } catch (const EInOutError& e) {
-    EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + PlayersPath() + "\". Is a directory");
-  }
+  EXPECT_EQ(ErrorOf([&] { LoadPlayers(); }),
+            "Cannot open file \"" + PlayersPath() + "\". Is a directory");
   EXPECT_EQ(CurrentTopTen(), NumberedThenEmpty(0));
   ExpectTenAndSpare();
   EXPECT_EQ(QualifyingScore, 0);
 
   InsertPlayer("Ala", 10);
-  try {
-    SavePlayers();
-    ADD_FAILURE() << "no error";
-  } catch (const EInOutError& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "Cannot create file \"" + PlayersPath() + "\". Is a directory");
-  }
+  EXPECT_EQ(ErrorOf([&] { SavePlayers(); }),
+            "Cannot create file \"" + PlayersPath() + "\". Is a directory");
   EXPECT_TRUE(std::filesystem::is_directory(PlayersPath()));
   EXPECT_EQ(Listing(), std::vector<std::string>{PlayersFileName});
 }
@@ -370,12 +361,7 @@ TEST_F(PlayersTest, AnInterruptedSaveLeavesTheOldFileWholeAndNoTemporaryFile) {
   for (const FailedStep& f : kFailedSteps) {
     SCOPED_TRACE(f.step);
     FailingSaveStep = f.step;
-    try {
-      SavePlayers();
-      ADD_FAILURE() << "no error";
-    } catch (const EInOutError& e) {
-      EXPECT_EQ(std::string(e.what()), ExpectedMessage(f, PlayersPath()));
-    }
+    EXPECT_EQ(ErrorOf([&] { SavePlayers(); }), ExpectedMessage(f, PlayersPath()));
     EXPECT_EQ(ReadAll(PlayersPath()), BuiltInFile());
     EXPECT_EQ(Listing(), (std::vector<std::string>{PlayersFileName, LockFileName()}));
   }
@@ -550,19 +536,9 @@ TEST_F(PlayersTest, AFileThatCannotBeReadIsNeverReplacedAndTheEntryWaitsForIt) {
   std::filesystem::create_symlink(PlayersFileName, PlayersPath());
   const std::string error =
       "Cannot open file \"" + PlayersPath() + "\". Too many levels of symbolic links";
-  try {
-    LoadPlayers();
-    ADD_FAILURE() << "no error";
-  } catch (const EInOutError& e) {
-    EXPECT_EQ(std::string(e.what()), error);
-  }
+  EXPECT_EQ(ErrorOf([&] { LoadPlayers(); }), error);
   for (int attempt = 1; attempt <= 2; ++attempt) {
-    try {
-      SaveNicknameEntry("Ala", 750);
-      ADD_FAILURE() << "no error";
-    } catch (const EInOutError& e) {
-      EXPECT_EQ(std::string(e.what()), error);
-    }
+    EXPECT_EQ(ErrorOf([&] { SaveNicknameEntry("Ala", 750); }), error);
     EXPECT_EQ(std::filesystem::read_symlink(PlayersPath()), PlayersFileName);
     EXPECT_EQ(Listing(), (std::vector<std::string>{PlayersFileName, LockFileName()}));
   }

@@ -141,12 +141,8 @@ TEST_F(SettingsTest, ADirectoryInPlaceOfTheFileIsReportedAndLeftAlone) {
   EXPECT_EQ(SoundOn, 1);
   EXPECT_EQ(ScoringMode, 1);
 
-  try {
-    SaveSettings();
-    ADD_FAILURE() << "no error";
-  } catch (const EInOutError& e) {
-    EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + SettingsPath() + "\". Is a directory");
-  }
+  EXPECT_EQ(ErrorOf([&] { SaveSettings(); }),
+            "Cannot open file \"" + SettingsPath() + "\". Is a directory");
   EXPECT_EQ(ReadAll(SettingsPath() + "/inside"), "x");
   EXPECT_EQ(Listing(), std::vector<std::string>{SettingsFileName});
 }
@@ -167,13 +163,8 @@ TEST_F(SettingsTest, AFailedSaveLeavesTheOldFileWholeAndNoTemporaryFile) {
   for (const auto& s : steps) {
     SCOPED_TRACE(s.step);
     FailingSaveStep = s.step;
-    try {
-      SaveSettings();
-      ADD_FAILURE() << "no error";
-    } catch (const EInOutError& e) {
-      EXPECT_EQ(std::string(e.what()),
-                std::string(s.what) + " \"" + SettingsPath() + "\". " + s.reason);
-    }
+    EXPECT_EQ(ErrorOf([&] { SaveSettings(); }),
+              std::string(s.what) + " \"" + SettingsPath() + "\". " + s.reason);
     EXPECT_EQ(ReadAll(SettingsPath()), "0\r\n2\r\n");
     EXPECT_EQ(Listing(), std::vector<std::string>{SettingsFileName});
   }
@@ -217,12 +208,7 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsNeverReplaced) {
   const std::string error =
       "Cannot open file \"" + SettingsPath() + "\". Too many levels of symbolic links";
   EXPECT_EQ(LoadAsAtStartUp(), "EInOutError: " + error);
-  try {
-    SaveSettings();
-    ADD_FAILURE() << "no error";
-  } catch (const EInOutError& e) {
-    EXPECT_EQ(std::string(e.what()), error);
-  }
+  EXPECT_EQ(ErrorOf([&] { SaveSettings(); }), error);
   EXPECT_EQ(std::filesystem::read_symlink(SettingsPath()), SettingsFileName);
   EXPECT_EQ(Listing(), std::vector<std::string>{SettingsFileName});
 }

@@ -53,6 +53,16 @@ class StoreTest : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
+  // The message of the E the call raised; "" when it raised nothing.
+  template <class E = EInOutError, class Call>
+  static std::string ErrorOf(Call call) {
+    try {
+      call();
+    } catch (const E& e) {
+      return e.what();
+    }
+    return "";
+  }
   // Peak resident memory in KiB; a file read whole would raise it by its size.
   static long PeakMemoryKiB() {
     rusage usage{};
